@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// Fixed-capacity delay line; the delay equals the length, which may be set from 0 (pass-through)
+// up to the capacity without touching contents or position.
+class DelayRing
+{
+public:
+  // Replaces the buffer with max(n, 1) zeroed samples. Returns false, and leaves an empty
+  // pass-through ring, when the memory cannot be had.
+  bool Allocate(std::int32_t n);
+  // Frees the buffer; the ring passes its input through.
+  void Release();
+
+  void SetLength(std::int32_t n) { length = n < 0 ? 0 : (n > capacity ? capacity : n); }
+
+  double Process(double x)
+  {
+    if (length == 0) return x;
+    const double out = buffer[position];
+    buffer[position] = x;
+    if (++position >= length) position = 0;
+    return out;
+  }
+
+  std::unique_ptr<double[]> buffer;
+  std::int32_t capacity = 0;
+  std::int32_t length = 0;
+  std::int32_t position = 0;
+};

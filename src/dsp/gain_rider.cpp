@@ -1,0 +1,356 @@
+#include "dsp/gain_rider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr double kPreFilterQ = 0.7;
+constexpr double kSpeechLow_hz = 300.0, kSpeechHigh_hz = 3400.0;
+constexpr double kVocalLow_hz = 300.0, kVocalHigh_hz = 10200.0;
+constexpr double kBassLow_hz = 50.0, kBassHigh_hz = 1500.0;
+// Filters designed at or above half the sample rate would be unstable; they are designed just
+// below it instead. A cut-off that is not positive is designed at the lowest frequency.
+constexpr double kHighestDesignRatio = 0.499;
+constexpr double kLowestDesign_hz = 1.0;
+// Longest ring or hold (in samples) the engine accepts, far above any real sample rate.
+constexpr double kMaxSamples = 1 << 30;
+
+constexpr double kLookAhead_s = 0.01;
+constexpr double kFastDetector_s = 0.01;
+constexpr double kSlowDetector_s = 0.27;
+constexpr double kMeterRelease_s = 0.1;
+constexpr double kInputHold_s = 2.0;
+constexpr double kClipRelease_s = 0.01;
+constexpr double kClipHold_s = 3.0;
+constexpr double kShortestAutoRelease_ms = 10.0;
+constexpr double kAutoReleaseSlopeFloor_ms = 11.0;
+
+double UsableSampleRate(double fs)
+{
+  return (fs > 0.0 && fs <= std::numeric_limits<double>::max()) ? fs : GainRider::kFallbackSampleRate;
+}
+
+// int(v) truncated, for a count of samples that must stay a valid, non-negative int.
+std::int32_t SampleCount(double v)
+{
+  if (!(v > 0.0)) return 0;
+  return static_cast<std::int32_t>(std::min(v, kMaxSamples));
+}
+
+double DesignFrequency(double f, double fs)
+{
+  if (!(f > 0.0)) f = kLowestDesign_hz;
+  if (f >= fs * 0.5) f = fs * kHighestDesignRatio;
+  return f;
+}
+
+void SetupMeterPeak(PeakEnvelope& peak, double fs)
+{
+  peak.attack = 0.0;
+  peak.release = DecayToTenth(kMeterRelease_s, fs);
+  peak.holdLength = SampleCount(kInputHold_s * fs);
+}
+} // namespace
+
+GainRider::GainRider()
+{
+  BiquadInit(mHighPassL);
+  BiquadInit(mHighPassR);
+  BiquadInit(mLowPassL);
+  BiquadInit(mLowPassR);
+}
+
+void GainRider::Reset(double fs)
+{
+  fs = UsableSampleRate(fs);
+  BiquadInit(mHighPassL);
+  BiquadInit(mHighPassR);
+  BiquadInit(mLowPassL);
+  BiquadInit(mLowPassR);
+
+  mLookAheadCapacity = SampleCount(fs * kLookAhead_s);
+  DelayRing* const rings[] = {&mDelayKeyFilteredL, &mDelayKeyFilteredR, &mDelayKeyL,
+                              &mDelayKeyR,         &mDelayMainL,        &mDelayMainR};
+  bool allocated = true;
+  for (DelayRing* ring : rings) allocated = ring->Allocate(mLookAheadCapacity) && allocated;
+  if (!allocated)
+  {
+    // Without all six rings the engine runs without look-ahead and reports no latency, so that
+    // gain and audio stay aligned.
+    for (DelayRing* ring : rings) ring->Release();
+    mLookAheadCapacity = 0;
+  }
+
+  mKeyDetectorFast.Setup(kFastDetector_s, 0.0, fs);
+  mMainDetectorFast.Setup(kFastDetector_s, 0.0, fs);
+  mKeyDetectorSlow.Setup(kSlowDetector_s, 0.0, fs);
+  mOutputDetectorSlow.Setup(kSlowDetector_s, 0.0, fs);
+
+  for (PeakEnvelope* peak : {&mInputPeakEnvelope, &mOutputPeakEnvelope, &mClipEnvelope})
+  {
+    peak->value = 0.0;
+    peak->state = PeakEnvelope::kIdle;
+  }
+  mGainFollower.value = 0.0;
+  mIdleFollower.value = 0.0;
+  mTransientFast.value = 0.0;
+  mTransientSlow.value = 0.0;
+
+  mTransientFast.rise = DecayToThirtieth(0.001, fs);
+  mTransientFast.fall = DecayToThirtieth(0.2, fs);
+  mTransientSlow.rise = DecayToThirtieth(0.02, fs);
+  mTransientSlow.fall = DecayToThirtieth(0.2, fs);
+}
+
+void GainRider::Configure(int preFilterMode, double lowCut_hz, double highCut_hz, int lookAheadOn,
+                          double attack_ms, double release_ms, double fs)
+{
+  fs = UsableSampleRate(fs);
+  SetFilter(preFilterMode, lowCut_hz, highCut_hz, fs);
+  mAttack_ms = attack_ms;
+  mRelease_ms = preFilterMode == kPreFilterBass ? kBassRelease_ms : release_ms;
+  mSampleRate = fs;
+
+  mKeyDetectorFast.Setup(kFastDetector_s, 0.0, fs);
+  mMainDetectorFast.Setup(kFastDetector_s, 0.0, fs);
+  mKeyDetectorSlow.Setup(kSlowDetector_s, 0.0, fs);
+  mOutputDetectorSlow.Setup(kSlowDetector_s, 0.0, fs);
+
+  SetupMeterPeak(mInputPeakEnvelope, fs);
+  SetupMeterPeak(mOutputPeakEnvelope, fs);
+
+  SetAttackRelease(mAttack_ms, mRelease_ms, preFilterMode, fs);
+
+  const double idle = std::pow(10.0, -1.0 / fs);
+  mIdleFollower.rise = idle;
+  mIdleFollower.fall = idle;
+
+  mClipEnvelope.attack = 0.0;
+  mClipEnvelope.release = DecayToTenth(kClipRelease_s, fs);
+  mClipEnvelope.holdLength = SampleCount(kClipHold_s * fs);
+
+  mLookAheadOn = lookAheadOn;
+  mLookAheadLength.store(lookAheadOn != 0 ? mLookAheadCapacity : 0, std::memory_order_relaxed);
+  ApplyLookAheadLength();
+}
+
+void GainRider::ApplyLookAheadLength()
+{
+  const std::int32_t length = mLookAheadLength.load(std::memory_order_relaxed);
+  for (DelayRing* ring :
+       {&mDelayKeyFilteredL, &mDelayKeyFilteredR, &mDelayKeyL, &mDelayKeyR, &mDelayMainL, &mDelayMainR})
+  {
+    if (ring->length != length) ring->SetLength(length);
+  }
+}
+
+void GainRider::SetAttackRelease(double attack_ms, double release_ms, int preFilterMode, double fs)
+{
+  fs = UsableSampleRate(fs);
+  mSampleRate = fs;
+  mAttack_ms = attack_ms;
+  mRelease_ms = preFilterMode == kPreFilterBass ? kBassRelease_ms : release_ms;
+  mReleaseCoefficient = DecayToTenth(mRelease_ms / 1000.0, fs);
+  mAttackCoefficient = DecayToTenth(attack_ms / 1000.0, fs);
+  mTransientRiseCoefficient = DecayToTenth(10.0 * mAttack_ms / 1000.0, fs);
+  SetRiseCoefficient(mReleaseCoefficient);
+  mGainFollower.fall = mAttackCoefficient;
+  mAutoReleaseRise.Clear();
+}
+
+void GainRider::SetFilter(int preFilterMode, double lowCut_hz, double highCut_hz, double fs)
+{
+  fs = UsableSampleRate(fs);
+  double low_hz = 0.0;
+  double high_hz = 0.0;
+  switch (preFilterMode)
+  {
+  case kPreFilterLowCut:
+  case kPreFilterHighCut:
+  case kPreFilterLowCutHighCut:
+    low_hz = lowCut_hz;
+    high_hz = highCut_hz;
+    break;
+  case kPreFilterSpeech:
+    low_hz = kSpeechLow_hz;
+    high_hz = kSpeechHigh_hz;
+    break;
+  case kPreFilterVocal:
+    low_hz = kVocalLow_hz;
+    high_hz = kVocalHigh_hz;
+    break;
+  case kPreFilterBass:
+    low_hz = kBassLow_hz;
+    high_hz = kBassHigh_hz;
+    break;
+  default:
+    return; // no band to design; the sections keep their coefficients
+  }
+  low_hz = DesignFrequency(low_hz, fs);
+  high_hz = DesignFrequency(high_hz, fs);
+  BiquadDesign(mHighPassL, kBiquadHighPass, low_hz, 0.0, kPreFilterQ, fs);
+  BiquadDesign(mHighPassR, kBiquadHighPass, low_hz, 0.0, kPreFilterQ, fs);
+  BiquadDesign(mLowPassL, kBiquadLowPass, high_hz, 0.0, kPreFilterQ, fs);
+  BiquadDesign(mLowPassR, kBiquadLowPass, high_hz, 0.0, kPreFilterQ, fs);
+}
+
+void GainRider::ProcessSample(double mainL, double mainR, double keyL, double keyR, int preFilterMode,
+                              double threshold_db, int autoRelease, double target_db, double minGain_db,
+                              double maxGain_db, double idleGain_db, int power, double outputGain_db,
+                              int filterFocus, int automationMode, double automationGain_db,
+                              int sideChainMode)
+{
+  // Key, unfiltered (u) and pre-filtered (f).
+  double uL = mainL, uR = mainR;
+  if (sideChainMode > kSideChainOff)
+  {
+    uL = keyL;
+    uR = keyR;
+  }
+  double fL = uL, fR = uR;
+  switch (preFilterMode)
+  {
+  case kPreFilterLowCut:
+    fL = BiquadProcess(mHighPassL, uL);
+    fR = BiquadProcess(mHighPassR, uR);
+    break;
+  case kPreFilterHighCut:
+    fL = BiquadProcess(mLowPassL, uL);
+    fR = BiquadProcess(mLowPassR, uR);
+    break;
+  case kPreFilterLowCutHighCut:
+  case kPreFilterSpeech:
+  case kPreFilterVocal:
+  case kPreFilterBass:
+    fL = BiquadProcess(mLowPassL, BiquadProcess(mHighPassL, uL));
+    fR = BiquadProcess(mLowPassR, BiquadProcess(mHighPassR, uR));
+    break;
+  default:
+    break;
+  }
+  // "Bass" rides down only: the release comes from the transient rule alone.
+  if (preFilterMode == kPreFilterBass) autoRelease = 0;
+
+  mKeyDetectorFast.Process(fL, fR);
+  mMainDetectorFast.Process(mainL, mainR);
+  mKeyDetectorSlow.Process(fL, fR);
+  const double inputLevel = mKeyDetectorSlow.Linear();
+  mInputPeakEnvelope.Process(inputLevel);
+
+  // Gain computer: target gain G (linear) and idle flag.
+  double G = 1.0;
+  double idle = 1.0;
+  if (automationMode == kAutomationOff || automationMode == kAutomationWrite)
+  {
+    double level_db = target_db; // drives the automatic release
+    if (power != 0)
+    {
+      const double key_db = DbFromLinear(mKeyDetectorFast.Linear());
+      if (key_db > threshold_db)
+      {
+        const double d = sideChainMode == kSideChainFollow ? key_db - DbFromLinear(mMainDetectorFast.Linear())
+                                                           : target_db - key_db;
+        const double gain_db = minGain_db > d ? minGain_db : std::min(maxGain_db, d);
+        G = mRideGain.Get(gain_db, LinearFromDb);
+        idle = 0.0;
+        level_db = key_db;
+      }
+      else
+      {
+        G = mIdleGain.Get(idleGain_db, LinearFromDb);
+      }
+      SetRiseCoefficient(mReleaseCoefficient);
+      mGainFollower.fall = mAttackCoefficient;
+    }
+    if (autoRelease != 0)
+    {
+      // Release time falls linearly from the set time at the threshold to 10 ms at the target.
+      const double t = std::min(threshold_db, target_db - 0.1);
+      const double R = std::max(mRelease_ms, kAutoReleaseSlopeFloor_ms);
+      const double k = (kShortestAutoRelease_ms - R) / (target_db - t);
+      double r = (kShortestAutoRelease_ms - k * target_db) + k * level_db;
+      if (!(r > kShortestAutoRelease_ms)) r = kShortestAutoRelease_ms;
+      // The coefficient is needed only once the gain rises; computing it lazily saves a power
+      // on most samples.
+      mPendingRiseTime_s = r / 1000.0;
+      mRisePending = true;
+      mGainFollower.fall = mAttackCoefficient;
+    }
+    if (preFilterMode == kPreFilterBass)
+    {
+      const double x = (std::fabs(uL) + std::fabs(uR)) * 0.5;
+      mTransientFast.Process(x);
+      mTransientSlow.Process(x);
+      const double s = mTransientSlow.value;
+      const double q = mTransientFast.value;
+      const double ratio =
+          s > mTransientThreshold.Get(threshold_db, LinearFromDb) ? 1.0 - std::clamp(s / q, 0.0, 1.0) : 0.0;
+      if (ratio > 0.5)
+      {
+        SetRiseCoefficient(mTransientRiseCoefficient);
+        mGainFollower.fall = mAttackCoefficient;
+      }
+    }
+  }
+  else if (automationMode == kAutomationRead && power != 0)
+  {
+    G = mAutomationGain.Get(automationGain_db, LinearFromDb);
+    idle = 0.0;
+  }
+
+  // Smoothing.
+  const double target = std::fabs(G);
+  if (mRisePending && target > mGainFollower.value)
+  {
+    mGainFollower.rise = mAutoReleaseRise.Get(mPendingRiseTime_s, mSampleRate, DecayToTenth);
+    mRisePending = false;
+  }
+  const double g = mGainFollower.Process(target);
+
+  // Look-ahead: the gain was computed from the undelayed key, so it leads the delayed audio.
+  if (mLookAheadOn != 0)
+  {
+    fL = mDelayKeyFilteredL.Process(fL);
+    fR = mDelayKeyFilteredR.Process(fR);
+    uL = mDelayKeyL.Process(uL);
+    uR = mDelayKeyR.Process(uR);
+    mainL = mDelayMainL.Process(mainL);
+    mainR = mDelayMainR.Process(mainR);
+  }
+
+  double oL, oR;
+  if (filterFocus != 0 && sideChainMode <= kSideChainOff)
+  {
+    // Only the pre-filter's band is ridden; the rest passes at unity.
+    oL = (uL - fL) + g * fL;
+    oR = (uR - fR) + g * fR;
+  }
+  else if (sideChainMode > kSideChainOff)
+  {
+    oL = g * mainL;
+    oR = g * mainR;
+  }
+  else
+  {
+    oL = g * uL;
+    oR = g * uR;
+  }
+  const double og = mOutputGain.Get(outputGain_db, LinearFromDb);
+  mOutL = oL * og;
+  mOutR = oR * og;
+
+  const bool clip = std::max(std::fabs(mOutL), std::fabs(mOutR)) > 1.0;
+  mOutputDetectorSlow.Process(mOutL, mOutR);
+  const double outputLevel = mOutputDetectorSlow.Linear();
+  mOutputPeakEnvelope.Process(outputLevel);
+
+  mInputLevel_db.StoreLinear(inputLevel);
+  mInputPeak_db.StoreLinear(mInputPeakEnvelope.value);
+  mOutputLevel_db.StoreLinear(outputLevel);
+  mOutputPeak_db.StoreLinear(mOutputPeakEnvelope.value);
+  mGain_db.StoreLinear(g);
+  mIdleIndicator.store(mIdleFollower.Process(idle), std::memory_order_relaxed);
+  mClipIndicator.store(mClipEnvelope.Process(clip ? 1.0 : 0.0), std::memory_order_relaxed);
+}
