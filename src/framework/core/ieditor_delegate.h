@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/core/iparam.h"
+
+#include <memory>
+#include <vector>
+
+namespace iplug
+{
+
+/** Where a parameter change came from. */
+enum ParamSource
+{
+  kSourceReset = 0,
+  kSourceHost = 1,
+  kSourcePreset = 2,
+  kSourceUI = 3,
+  kSourceEditorDelegate = 4,
+  kSourceRecompile = 5,
+  kSourceUnknown = 6,
+};
+
+/** The side of the plug-in that owns the parameters and hears about their changes. */
+class IEditorDelegate
+{
+public:
+  explicit IEditorDelegate(int nParams);
+  virtual ~IEditorDelegate() = default;
+  IEditorDelegate(const IEditorDelegate&) = delete;
+  IEditorDelegate& operator=(const IEditorDelegate&) = delete;
+
+  int NParams() const { return static_cast<int>(mParams.size()); }
+  IParam* GetParam(int index)
+  {
+    return index >= 0 && index < NParams() ? mParams[size_t(index)].get() : nullptr;
+  }
+  const IParam* GetParam(int index) const
+  {
+    return index >= 0 && index < NParams() ? mParams[size_t(index)].get() : nullptr;
+  }
+
+  /** Called after a parameter took a new value, or with a command index from the editor. */
+  virtual void OnParamChange(int /*paramIdx*/, ParamSource /*source*/, int /*sampleOffset*/) {}
+  virtual void OnEditorOpened() {}
+  virtual void OnEditorClosed() {}
+
+private:
+  std::vector<std::unique_ptr<IParam>> mParams;
+};
+
+} // namespace iplug

@@ -1,0 +1,30 @@
+#include "framework/core/iplug_api_base.h"
+
+namespace iplug
+{
+
+IPlugAPIBase::IPlugAPIBase(const PluginConfig& config, PluginApi api)
+    : IPluginBase(config, api), mTimer(mUILock, [this] { OnTimer(); })
+{
+}
+
+IPlugAPIBase::~IPlugAPIBase()
+{
+  mTimer.StopThread();
+}
+
+void IPlugAPIBase::SetParamFromNormalized(int paramIdx, double normalized, bool callOnParamChange)
+{
+  IParam* param = GetParam(paramIdx);
+  if (!param) return;
+  param->SetNormalized(normalized);
+  SendParamToHost(paramIdx, param->GetNormalized());
+  if (callOnParamChange) OnParamChange(paramIdx, kSourceUI, -1);
+}
+
+void IPlugAPIBase::OnTimer()
+{
+  OnPeriodicUpdate();
+}
+
+} // namespace iplug

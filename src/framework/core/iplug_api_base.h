@@ -1,0 +1,47 @@
+#pragma once
+
+#include "framework/core/imutex.h"
+#include "framework/core/iplugin_base.h"
+#include "framework/core/ui_timer.h"
+
+namespace iplug
+{
+
+/** The part of a plug-in that talks to the host's API: host edits, UI timer, host identity. */
+class IPlugAPIBase : public IPluginBase
+{
+public:
+  IPlugAPIBase(const PluginConfig& config, PluginApi api);
+  ~IPlugAPIBase() override;
+
+  /** Called every 20 ms on the UI side, whether or not an editor is open. */
+  virtual void OnPeriodicUpdate() {}
+
+  /** Sets a parameter from the plug-in's own code and tells the host. */
+  void SetParamFromNormalized(int paramIdx, double normalized, bool callOnParamChange);
+
+  /** Edit gestures and values towards the host; UI thread only. */
+  virtual void BeginHostEdit(int /*paramIdx*/) {}
+  virtual void EndHostEdit(int /*paramIdx*/) {}
+  virtual void SendParamToHost(int /*paramIdx*/, double /*normalized*/) {}
+
+  /** Held by every UI tick and by every editor event. */
+  IMutex& GetUILock() { return mUILock; }
+
+protected:
+  /** The format layer starts the timer once the plug-in is fully built, and stops it before teardown. */
+  void StartUITimerThread() { mTimer.StartThread(); }
+  void StopUITimer() { mTimer.StopThread(); }
+  bool UITimerThreadRunning() const { return mTimer.ThreadRunning(); }
+  /** A run-loop tick from the host. */
+  void TickUITimer() { mTimer.Tick(); }
+
+  /** The framework's work on each tick; formats add theirs and then call this. */
+  virtual void OnTimer();
+
+private:
+  IMutex mUILock;
+  UITimer mTimer;
+};
+
+} // namespace iplug

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "framework/core/ichunk.h"
+#include "framework/core/ieditor_delegate.h"
+#include "framework/core/plugin_config.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace iplug
+{
+
+/** Plug-in API numbers of the formats. */
+enum PluginApi
+{
+  kAPIVST2 = 0,
+  kAPIVST3 = 1,
+  kAPIAU = 2,
+  kAPIAUv3 = 3,
+  kAPIAAX = 4,
+  kAPIAPP = 5,
+  kAPIWAM = 6,
+  kAPIWEB = 7,
+};
+
+/** What every plug-in has whatever its format: identity, parameters, preset slots, host. */
+class IPluginBase : public IEditorDelegate
+{
+public:
+  IPluginBase(const PluginConfig& config, PluginApi api);
+
+  const std::string& GetPluginName() const { return mPluginName; }
+  const std::string& GetProductName() const { return mProductName; }
+  const std::string& GetMfrName() const { return mMfrName; }
+  int GetPluginVersion() const { return mVersion; }
+  int GetUniqueID() const { return mUniqueID; }
+  int GetMfrID() const { return mMfrID; }
+  PluginApi GetAPI() const { return mAPI; }
+  const char* GetApiName() const;
+  bool DoesStateChunks() const { return mStateChunks; }
+  bool HasUI() const { return mHasUI; }
+  void SetHasUI(bool hasUI) { mHasUI = hasUI; }
+  int GetEditorWidth() const { return mEditorWidth; }
+  int GetEditorHeight() const { return mEditorHeight; }
+  int GetMinWidth() const { return mMinWidth; }
+  int GetMaxWidth() const { return mMaxWidth; }
+  int GetMinHeight() const { return mMinHeight; }
+  int GetMaxHeight() const { return mMaxHeight; }
+  bool GetHostResizeEnabled() const { return mHostResize; }
+
+  /** The host number: -1 until the host identified itself, 0 when unknown. */
+  int GetHost() const { return mHost.load(std::memory_order_relaxed); }
+  const std::string& GetHostName() const { return mHostName; }
+
+  int NPresets() const { return static_cast<int>(mPresets.size()); }
+  IPreset* GetPreset(int index)
+  {
+    return index >= 0 && index < NPresets() ? &mPresets[size_t(index)] : nullptr;
+  }
+
+  /** Writes the state the host saves; the default writes every parameter's value. */
+  virtual bool WriteState(IChunkBuffer& chunk) const { return SerializeParams(chunk); }
+  /** Reads a state at startPos; returns the position after it, or a negative value on failure. */
+  virtual int ReadState(const IChunkBuffer& chunk, int startPos)
+  {
+    return UnserializeParams(chunk, startPos);
+  }
+
+  bool SerializeParams(IChunkBuffer& chunk) const;
+  /** Reads every parameter's value and reports each with kSourcePreset. */
+  int UnserializeParams(const IChunkBuffer& chunk, int startPos);
+
+protected:
+  /** Remembers the host's name; the host number stays -1 until it is identified. */
+  void SetHostName(const char* name);
+  void SetHost(int host) { mHost.store(host, std::memory_order_relaxed); }
+
+private:
+  std::string mPluginName;
+  std::string mProductName;
+  std::string mMfrName;
+  int mVersion;
+  int mUniqueID;
+  int mMfrID;
+  PluginApi mAPI;
+  bool mStateChunks;
+  bool mHasUI;
+  int mEditorWidth;
+  int mEditorHeight;
+  int mMinWidth;
+  int mMaxWidth;
+  int mMinHeight;
+  int mMaxHeight;
+  bool mHostResize;
+  std::atomic<int> mHost{-1};
+  std::string mHostName;
+  std::vector<IPreset> mPresets;
+};
+
+} // namespace iplug

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "framework/core/iplug_api_base.h"
+#include "framework/core/iplug_processor.h"
+#include "framework/formats/vst3/vst3_bus_layout.h"
+
+#include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <atomic>
+#include <thread>
+
+namespace iplug
+{
+
+class Vst3RunLoopTimer;
+
+/**
+ * The VST3 format base: one object that is component, audio processor and edit controller.
+ * Parameter ids are the parameter indices.
+ */
+class IPlugVST3 : public IPlugAPIBase,
+                  public IPlugProcessor,
+                  public Steinberg::Vst::IComponent,
+                  public Steinberg::Vst::IAudioProcessor,
+                  public Steinberg::Vst::IEditController
+{
+public:
+  explicit IPlugVST3(const PluginConfig& config);
+  ~IPlugVST3() override;
+
+  // FUnknown
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID queried, void** obj) override;
+  Steinberg::uint32 PLUGIN_API addRef() override;
+  Steinberg::uint32 PLUGIN_API release() override;
+
+  // IPluginBase
+  Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+  Steinberg::tresult PLUGIN_API terminate() override;
+
+  // IComponent
+  Steinberg::tresult PLUGIN_API getControllerClassId(Steinberg::TUID classId) override;
+  Steinberg::tresult PLUGIN_API setIoMode(Steinberg::Vst::IoMode mode) override;
+  Steinberg::int32 PLUGIN_API getBusCount(Steinberg::Vst::MediaType type,
+                                          Steinberg::Vst::BusDirection dir) override;
+  Steinberg::tresult PLUGIN_API getBusInfo(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                           Steinberg::int32 index, Steinberg::Vst::BusInfo& bus) override;
+  Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
+                                               Steinberg::Vst::RoutingInfo& outInfo) override;
+  Steinberg::tresult PLUGIN_API activateBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                            Steinberg::int32 index, Steinberg::TBool state) override;
+  Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+  // Shared by the component and the controller roles: both carry the whole state.
+  Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+  Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+
+  // IAudioProcessor
+  Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                   Steinberg::int32 numIns,
+                                                   Steinberg::Vst::SpeakerArrangement* outputs,
+                                                   Steinberg::int32 numOuts) override;
+  Steinberg::tresult PLUGIN_API getBusArrangement(Steinberg::Vst::BusDirection dir, Steinberg::int32 index,
+                                                  Steinberg::Vst::SpeakerArrangement& arr) override;
+  Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
+  Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+  Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+  Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+  Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+  Steinberg::uint32 PLUGIN_API getTailSamples() override;
+
+  // IEditController
+  Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+  Steinberg::int32 PLUGIN_API getParameterCount() override;
+  Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 paramIndex,
+                                                 Steinberg::Vst::ParameterInfo& info) override;
+  Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID id,
+                                                      Steinberg::Vst::ParamValue valueNormalized,
+                                                      Steinberg::Vst::String128 string) override;
+  Steinberg::tresult PLUGIN_API getParamValueByString(Steinberg::Vst::ParamID id,
+                                                      Steinberg::Vst::TChar* string,
+                                                      Steinberg::Vst::ParamValue& valueNormalized) override;
+  Steinberg::Vst::ParamValue PLUGIN_API
+  normalizedParamToPlain(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue valueNormalized) override;
+  Steinberg::Vst::ParamValue PLUGIN_API
+  plainParamToNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue plainValue) override;
+  Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
+  Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
+                                                   Steinberg::Vst::ParamValue value) override;
+  Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
+  Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+
+  // Framework operations the plug-in calls
+  void ChangeLatency(int samples) override;
+  void BeginHostEdit(int paramIdx) override;
+  void EndHostEdit(int paramIdx) override;
+  void SendParamToHost(int paramIdx, double normalized) override;
+  /** The parameter takes the normalised value; the host is not told. */
+  void SetVST3ParamNormalized(int paramIdx, double normalized);
+
+protected:
+  void OnTimer() override;
+
+private:
+  bool OnUIThread() const { return std::this_thread::get_id() == mUIThread; }
+  void StartTimer(Steinberg::FUnknown* context);
+  void StopTimer();
+  template <typename T>
+  void ProcessHostBuffers(Steinberg::Vst::ProcessData& data);
+  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+
+  std::atomic<Steinberg::uint32> mRefCount{1};
+  int mInitCount = 0;
+  std::thread::id mUIThread;
+  Vst3BusLayout mBusLayout;
+  bool mProcessingSetUp = false;
+  bool mActive = false;
+  Steinberg::IPtr<Steinberg::Vst::IComponentHandler> mComponentHandler;
+  Steinberg::IPtr<Steinberg::Linux::IRunLoop> mRunLoop;
+  Steinberg::IPtr<Vst3RunLoopTimer> mRunLoopTimer;
+  std::atomic<bool> mLatencyReportPending{false};
+};
+
+} // namespace iplug

@@ -1,0 +1,15 @@
+#include "plugin/ferrolun2.h"
+
+#include <new>
+
+iplug::IMutex& CreationMutex()
+{
+  static iplug::IMutex sCreationMutex;
+  return sCreationMutex;
+}
+
+Ferrolun2* CreatePluginInstance()
+{
+  const iplug::IMutexLock lock(CreationMutex());
+  return new (std::nothrow) Ferrolun2(ferrolun2::MakeConfig());
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "framework/core/imutex.h"
+#include "framework/core/relaxed.h"
+#include "plugin/plugin_info.h"
+
+/** The plug-in: one object per instance a host creates. */
+class Ferrolun2 final : public ferrolun2::FormatBase
+{
+public:
+  explicit Ferrolun2(const iplug::PluginConfig& config);
+  ~Ferrolun2() override;
+
+  void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override;
+  void OnProcessingReset() override;
+
+  // Values the engine last was reset for.
+  double mSampleRate = 0.0;
+  int mBlockSize = 0;
+  iplug::Relaxed<int> mLatency{0};
+  iplug::Relaxed<bool> mAboutPending{false};
+  iplug::Relaxed<bool> mUpdateCheckPending{false};
+  iplug::IMutex mMutex;
+  iplug::Relaxed<bool> mMetersDue{false};
+  iplug::Relaxed<bool> mAutomationWriteDue{false};
+  iplug::Relaxed<bool> mRescalePending{false};
+  iplug::Relaxed<double> mGUIScale{1.0};
+
+  // Parameter mirrors: written where parameter changes arrive, read by the audio code.
+  iplug::Relaxed<int> mTooltips{1};
+  iplug::Relaxed<int> mOnlineUpdateCheck{1};
+  iplug::Relaxed<int> mPower{1};
+  iplug::Relaxed<int> mLinkAR{0};
+  iplug::Relaxed<double> mAttack_ms{100.0};
+  iplug::Relaxed<double> mRelease_ms{2000.0};
+  iplug::Relaxed<int> mAutoRelease{1};
+  iplug::Relaxed<double> mTargetLevel_db{-18.0};
+  iplug::Relaxed<double> mOutputGain_db{0.0};
+  iplug::Relaxed<int> mVUMeterMode{0};
+  iplug::Relaxed<double> mNoiseLevel_db{-30.0};
+  iplug::Relaxed<int> mLinkMinMax{1};
+  iplug::Relaxed<double> mMinGain_db{-6.0};
+  iplug::Relaxed<double> mMaxGain_db{6.0};
+  iplug::Relaxed<double> mIdleGain_db{0.0};
+  iplug::Relaxed<int> mPreDelay{0};
+  iplug::Relaxed<int> mPreFilterMode{0};
+  iplug::Relaxed<double> mLowCut_hz{300.0};
+  iplug::Relaxed<double> mHighCut_hz{3400.0};
+  iplug::Relaxed<int> mFilterFocus{0};
+  iplug::Relaxed<int> mGainAutomationMode{0};
+  iplug::Relaxed<int> mSideChainMode{0};
+  iplug::Relaxed<double> mAutomationGain_db{0.0};
+
+  iplug::Relaxed<bool> mEditorOpen{false};
+};
+
+/** Makes one plug-in object under the process-wide creation lock; null when none was made. */
+Ferrolun2* CreatePluginInstance();
+
+/** The process-wide creation lock of this library. */
+iplug::IMutex& CreationMutex();
