@@ -1,11 +1,15 @@
 #pragma once
 
+#include "dsp/automation_gain_smoother.h"
+#include "dsp/gain_rider.h"
+#include "dsp/interval_counter.h"
 #include "framework/core/imutex.h"
 #include "framework/core/relaxed.h"
+#include "plugin/iext_pdc_handler.h"
 #include "plugin/plugin_info.h"
 
 /** The plug-in: one object per instance a host creates. */
-class Ferrolun2 final : public ferrolun2::FormatBase
+class Ferrolun2 final : public ferrolun2::FormatBase, public IExtPDCHandler
 {
 public:
   explicit Ferrolun2(const iplug::PluginConfig& config);
@@ -13,6 +17,15 @@ public:
 
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override;
   void OnProcessingReset() override;
+  void OnPeriodicUpdate() override;
+
+  /** Prepares the engine and the driver's timing for mSampleRate; sets mLatency. */
+  void ResetDsp();
+  /** Picks the main, key and output channels of a block. */
+  void RouteChannels(double** inputs, double*& mainL, double*& mainR, double*& keyL, double*& keyR, int nIn,
+                     double** outputs, double*& outL, double*& outR, int nOut, bool sideChainOn) const;
+  /** Runs the engine over one block and raises the meter and automation flags on time. */
+  void ProcessRideBlock(double** inputs, double** outputs, int nFrames, int nIn, int nOut);
 
   // Values the engine last was reset for.
   double mSampleRate = 0.0;
@@ -50,6 +63,11 @@ public:
   iplug::Relaxed<int> mGainAutomationMode{0};
   iplug::Relaxed<int> mSideChainMode{0};
   iplug::Relaxed<double> mAutomationGain_db{0.0};
+
+  IntervalCounter mMeterTimer;
+  IntervalCounter mAutomationTimer;
+  GainRider mRider;
+  AutomationGainSmoother mAutomationGainSmoother;
 
   iplug::Relaxed<bool> mEditorOpen{false};
 };

@@ -1,5 +1,7 @@
 #include "framework/core/iplug_api_base.h"
 
+#include "framework/core/host_id.h"
+
 namespace iplug
 {
 
@@ -20,6 +22,12 @@ void IPlugAPIBase::SetParamFromNormalized(int paramIdx, double normalized, bool 
   param->SetNormalized(normalized);
   SendParamToHost(paramIdx, param->GetNormalized());
   if (callOnParamChange) OnParamChange(paramIdx, kSourceUI, -1);
+}
+
+void IPlugAPIBase::SetHost(const char* name)
+{
+  SetHostName(name);
+  if (GetHost() == -1) SetHostId(IdentifyHost(name ? name : ""));
 }
 
 void IPlugAPIBase::OnTimer()

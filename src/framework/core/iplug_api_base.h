@@ -25,6 +25,9 @@ public:
   virtual void EndHostEdit(int /*paramIdx*/) {}
   virtual void SendParamToHost(int /*paramIdx*/, double /*normalized*/) {}
 
+  /** Takes the host's name and, the first time, identifies the host by it. */
+  void SetHost(const char* name);
+
   /** Held by every UI tick and by every editor event. */
   IMutex& GetUILock() { return mUILock; }
 

@@ -72,9 +72,8 @@ public:
   int UnserializeParams(const IChunkBuffer& chunk, int startPos);
 
 protected:
-  /** Remembers the host's name; the host number stays -1 until it is identified. */
   void SetHostName(const char* name);
-  void SetHost(int host) { mHost.store(host, std::memory_order_relaxed); }
+  void SetHostId(int host) { mHost.store(host, std::memory_order_relaxed); }
 
 private:
   std::string mPluginName;

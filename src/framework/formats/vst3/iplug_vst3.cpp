@@ -69,17 +69,16 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
   if (mInitCount++ > 0) return kResultOk;
   mUIThread = std::this_thread::get_id();
 
+  // The host's name as 8-bit text: the low byte of each unit, at most 127 characters. A host
+  // that gives no name is identified as an unknown one.
+  std::string name;
   if (FUnknownPtr<Vst::IHostApplication> host(context); host)
   {
-    Vst::String128 name{};
-    if (host->getName(name) == kResultOk)
-    {
-      // The host's name as 8-bit text: the low byte of each unit, at most 127 characters.
-      std::string text;
-      for (int i = 0; i < 127 && name[i]; ++i) text += static_cast<char>(name[i] & 0xFF);
-      SetHostName(text.c_str());
-    }
+    Vst::String128 units{};
+    if (host->getName(units) == kResultOk)
+      for (int i = 0; i < 127 && units[i]; ++i) name += static_cast<char>(units[i] & 0xFF);
   }
+  SetHost(name.c_str());
 
   for (int i = 0; i < NParams(); ++i) OnParamChange(i, kSourceReset, -1);
   StartTimer(context);

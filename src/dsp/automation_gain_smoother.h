@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <new>
+
+// Smooths the automation gain the engine follows in Read mode: a jump larger than the threshold
+// goes through a moving average over the last 5 ms of pushes and a one-pole filter of the same
+// time; once the smoothed value is within the threshold of the input, the input passes unchanged.
+class AutomationGainSmoother
+{
+public:
+  /** Sets up for a sample rate: empty ring, output starting from silence. Allocates. */
+  void Reset(double fs)
+  {
+    last = 0.0;
+    threshold = 0.01;
+    // Below 200 Hz the 5 ms ring would be empty; one slot keeps the average defined.
+    const int n = static_cast<int>(fs * 0.005);
+    N = n > 0 ? n : 1;
+    ring.reset(new (std::nothrow) double[static_cast<size_t>(N)]());
+    if (!ring) N = 0;
+    position = 0;
+    sum = 0.0;
+    smoothed = 0.0;
+    coefficient = std::pow(10.0, -1.0 / (fs * 0.005));
+    mLastInput_db = std::nan("");
+  }
+
+  /** One frame: the automation gain in dB in, the smoothed gain in dB out. */
+  double Process(double x_db)
+  {
+    if (x_db != mLastInput_db)
+    {
+      mLastInput_db = x_db;
+      mLastInput = std::exp(x_db * 0.1151292546497);
+    }
+    double v = mLastInput;
+    if (std::fabs(last - v) > threshold && N > 0)
+    {
+      sum = sum + v - ring[static_cast<size_t>(position)];
+      ring[static_cast<size_t>(position)] = v;
+      if (++position == N) position = 0;
+      const double mean = sum / N;
+      smoothed = (smoothed - mean) * coefficient + mean;
+      v = smoothed;
+    }
+    last = v;
+    if (v != mLastOutput)
+    {
+      mLastOutput = v;
+      mLastOutput_db = 8.685889638065037 * std::log(std::fabs(v));
+    }
+    return mLastOutput_db;
+  }
+
+  std::unique_ptr<double[]> ring;
+  int N = 0;
+  int position = 0;
+  double sum = 0.0;
+  double coefficient = 0.0;
+  double smoothed = 0.0;
+  double last = 0.0;
+  double threshold = 1.0;
+
+private:
+  // The exponential and the logarithm are worth doing only when their inputs change.
+  double mLastInput_db = std::nan("");
+  double mLastInput = 0.0;
+  double mLastOutput = std::nan("");
+  double mLastOutput_db = 0.0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+// Counts audio frames and says when a period of wall-clock-free audio time has passed.
+struct IntervalCounter
+{
+  double period_ms = 0.0;
+  int periodSamples = 0;
+  int counter = 0;
+
+  /** Sets the period for a sample rate (truncated to whole frames) and restarts the count. */
+  void Setup(double ms, double fs)
+  {
+    period_ms = ms;
+    periodSamples = static_cast<int>(fs * ms * 0.001);
+    counter = 0;
+  }
+
+  /** One frame; true when it completes a period. */
+  bool Tick()
+  {
+    if (++counter < periodSamples) return false;
+    counter = 0;
+    return true;
+  }
+};
