@@ -1,0 +1,101 @@
+// Cost of one stereo frame of GainRider::ProcessSample per mode, on programme-like material
+// (see test_signal.h) at 48 kHz with the plug-in's default settings unless the case says otherwise.
+
+#include "dsp/gain_rider.h"
+#include "rider_harness.h"
+#include "test_signal.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr double kRate = 48000.0;
+
+void RunRide(benchmark::State& state, RideSettings s)
+{
+  const StereoSignal main = MakeProgramme(kRate, 4.0, 5u);
+  const StereoSignal key = MakeProgramme(kRate, 4.0, 23u, -3.0);
+  GainRider rider;
+  ResetAndConfigure(rider, s, kRate);
+  const std::size_t n = main.left.size();
+  std::size_t i = 0;
+  double sink = 0.0;
+  for (auto _ : state)
+  {
+    for (int frame = 0; frame < 512; ++frame)
+    {
+      Feed(rider, s, main.left[i], main.right[i], key.left[i], key.right[i]);
+      sink += rider.mOutL + rider.mOutR;
+      if (++i == n) i = 0;
+    }
+  }
+  benchmark::DoNotOptimize(sink);
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(512.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+RideSettings Defaults()
+{
+  return {};
+}
+
+void BM_PreFilterOff(benchmark::State& state)
+{
+  RunRide(state, Defaults());
+}
+
+void BM_PreFilterVocal(benchmark::State& state)
+{
+  RideSettings s;
+  s.preFilter = GainRider::kPreFilterVocal;
+  RunRide(state, s);
+}
+
+void BM_PreFilterBass(benchmark::State& state)
+{
+  RideSettings s;
+  s.preFilter = GainRider::kPreFilterBass;
+  RunRide(state, s);
+}
+
+void BM_VocalLookAhead(benchmark::State& state)
+{
+  RideSettings s;
+  s.preFilter = GainRider::kPreFilterVocal;
+  s.lookAhead = 1;
+  RunRide(state, s);
+}
+
+void BM_SideChainFollow(benchmark::State& state)
+{
+  RideSettings s;
+  s.sideChainMode = GainRider::kSideChainFollow;
+  RunRide(state, s);
+}
+
+void BM_AutomationRead(benchmark::State& state)
+{
+  RideSettings s;
+  s.automationMode = GainRider::kAutomationRead;
+  s.automationGain_db = -4.0;
+  RunRide(state, s);
+}
+
+void BM_VocalNoAutoRelease(benchmark::State& state)
+{
+  RideSettings s;
+  s.preFilter = GainRider::kPreFilterVocal;
+  s.autoRelease = 0;
+  RunRide(state, s);
+}
+} // namespace
+
+BENCHMARK(BM_PreFilterOff);
+BENCHMARK(BM_PreFilterVocal);
+BENCHMARK(BM_PreFilterBass);
+BENCHMARK(BM_VocalLookAhead);
+BENCHMARK(BM_SideChainFollow);
+BENCHMARK(BM_AutomationRead);
+BENCHMARK(BM_VocalNoAutoRelease);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,183 @@
+// The engine caches coefficients, evaluates the automatic-release coefficient lazily and publishes
+// meters as linear values; none of that may change a single bit of what the plain algorithm gives.
+
+#include "dsp/gain_rider.h"
+#include "reference_rider.h"
+#include "rider_harness.h"
+#include "test_signal.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace
+{
+struct Scenario
+{
+  std::string name;
+  RideSettings settings;
+  double fs = 48000.0;
+  bool scripted = false; // change settings while running
+};
+
+void PrintTo(const Scenario& s, std::ostream* os)
+{
+  *os << s.name;
+}
+
+RideSettings With(auto change)
+{
+  RideSettings s;
+  change(s);
+  return s;
+}
+
+class MatchesReference : public ::testing::TestWithParam<Scenario>
+{
+};
+
+// Same bits, NaN included; the message shows both values.
+::testing::AssertionResult SameBits(const char* what, double engine, double reference)
+{
+  if (std::bit_cast<std::uint64_t>(engine) == std::bit_cast<std::uint64_t>(reference))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": engine " << engine << " reference " << reference
+                                       << " (differ by " << engine - reference << ")";
+}
+
+TEST_P(MatchesReference, BitForBitOverSecondsOfProgramme)
+{
+  const Scenario& sc = GetParam();
+  RideSettings s = sc.settings;
+  const double fs = sc.fs;
+  const StereoSignal main = MakeProgramme(fs, 3.0, 17u);
+  const StereoSignal key = MakeProgramme(fs, 3.0, 91u, -4.0);
+
+  GainRider engine;
+  reference::Rider plain;
+  ResetAndConfigure(engine, s, fs);
+  ResetAndConfigure(plain, s, fs);
+
+  const auto at = [fs](double seconds) { return static_cast<std::size_t>(seconds * fs); };
+  for (std::size_t i = 0; i < main.left.size(); ++i)
+  {
+    if (sc.scripted)
+    {
+      if (i == at(0.6)) s.automationMode = GainRider::kAutomationRead;
+      if (s.automationMode == GainRider::kAutomationRead)
+        s.automationGain_db = -9.0 + 8.0 * std::sin(static_cast<double>(i) * 0.0007);
+      if (i == at(0.9)) s.automationMode = GainRider::kAutomationWrite;
+      if (i == at(1.1)) s.power = 0;
+      if (i == at(1.3))
+      {
+        s.power = 1;
+        s.attack_ms = 30.0;
+        s.release_ms = 500.0;
+        engine.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
+        plain.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
+      }
+      if (i == at(1.6))
+      {
+        s.lookAhead = 1 - s.lookAhead;
+        engine.Configure(s.preFilter, s.lowCut_hz, s.highCut_hz, s.lookAhead, s.attack_ms, s.release_ms, fs);
+        plain.Configure(s.preFilter, s.lowCut_hz, s.highCut_hz, s.lookAhead, s.attack_ms, s.release_ms, fs);
+      }
+      if (i == at(2.0))
+      {
+        s.preFilter = s.preFilter == GainRider::kPreFilterVocal ? GainRider::kPreFilterLowCutHighCut
+                                                                : GainRider::kPreFilterVocal;
+        s.lowCut_hz = 250.0;
+        s.highCut_hz = 2500.0;
+        engine.SetFilter(s.preFilter, s.lowCut_hz, s.highCut_hz, fs);
+        plain.SetFilter(s.preFilter, s.lowCut_hz, s.highCut_hz, fs);
+        engine.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
+        plain.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
+      }
+      if (i == at(2.4)) s.autoRelease = 1 - s.autoRelease;
+      if (i == at(2.6)) s.outputGain_db = 4.5;
+    }
+    Feed(engine, s, main.left[i], main.right[i], key.left[i], key.right[i]);
+    Feed(plain, s, main.left[i], main.right[i], key.left[i], key.right[i]);
+
+    SCOPED_TRACE("sample " + std::to_string(i));
+    ASSERT_TRUE(SameBits("outL", engine.mOutL, plain.outL));
+    ASSERT_TRUE(SameBits("outR", engine.mOutR, plain.outR));
+    ASSERT_TRUE(SameBits("gain follower", engine.mGainFollower.value, plain.gain.value));
+    ASSERT_TRUE(SameBits("gain dB", engine.mGain_db.load(), plain.gain_db));
+    ASSERT_TRUE(SameBits("input level", engine.mInputLevel_db.load(), plain.inputLevel_db));
+    ASSERT_TRUE(SameBits("input peak", engine.mInputPeak_db.load(), plain.inputPeak_db));
+    ASSERT_TRUE(SameBits("output level", engine.mOutputLevel_db.load(), plain.outputLevel_db));
+    ASSERT_TRUE(SameBits("output peak", engine.mOutputPeak_db.load(), plain.outputPeak_db));
+    ASSERT_TRUE(SameBits("idle", engine.mIdleIndicator.load(), plain.idleIndicator));
+    ASSERT_TRUE(SameBits("clip", engine.mClipIndicator.load(), plain.clipIndicator));
+  }
+  EXPECT_EQ(engine.mLookAheadLength.load(), plain.lookAheadLength);
+}
+
+const Scenario kScenarios[] = {
+    {"Off", {}},
+    {"Vocal", With([](RideSettings& s) { s.preFilter = GainRider::kPreFilterVocal; })},
+    {"VocalScripted", With([](RideSettings& s) { s.preFilter = GainRider::kPreFilterVocal; }), 48000.0, true},
+    {"Speech44k", With([](RideSettings& s) { s.preFilter = GainRider::kPreFilterSpeech; }), 44100.0},
+    {"LowCut", With([](RideSettings& s) { s.preFilter = GainRider::kPreFilterLowCut; })},
+    {"HighCut", With([](RideSettings& s) { s.preFilter = GainRider::kPreFilterHighCut; })},
+    {"LowCutHighCutScripted", With([](RideSettings& s) { s.preFilter = GainRider::kPreFilterLowCutHighCut; }),
+     96000.0, true},
+    {"Bass", With([](RideSettings& s) { s.preFilter = GainRider::kPreFilterBass; })},
+    {"BassScripted",
+     With(
+         [](RideSettings& s)
+         {
+           s.preFilter = GainRider::kPreFilterBass;
+           s.attack_ms = 20.0;
+         }),
+     48000.0, true},
+    {"LookAhead", With([](RideSettings& s) { s.lookAhead = 1; })},
+    {"FollowScripted", With([](RideSettings& s) { s.sideChainMode = GainRider::kSideChainFollow; }), 48000.0,
+     true},
+    {"FixVocal", With(
+                     [](RideSettings& s)
+                     {
+                       s.sideChainMode = GainRider::kSideChainFix;
+                       s.preFilter = GainRider::kPreFilterVocal;
+                       s.filterFocus = 1;
+                     })},
+    {"FocusVocalLookAhead", With(
+                                [](RideSettings& s)
+                                {
+                                  s.preFilter = GainRider::kPreFilterVocal;
+                                  s.filterFocus = 1;
+                                  s.lookAhead = 1;
+                                })},
+    {"Read", With(
+                 [](RideSettings& s)
+                 {
+                   s.automationMode = GainRider::kAutomationRead;
+                   s.automationGain_db = -3.0;
+                 })},
+    {"PowerOff", With([](RideSettings& s) { s.power = 0; })},
+    {"NoAutoReleaseWideRange", With(
+                                   [](RideSettings& s)
+                                   {
+                                     s.autoRelease = 0;
+                                     s.minGain_db = -24.0;
+                                     s.maxGain_db = 24.0;
+                                     s.idleGain_db = -10.0;
+                                     s.attack_ms = 0.0;
+                                   })},
+    {"MinAboveMaxShortRelease", With(
+                                    [](RideSettings& s)
+                                    {
+                                      s.minGain_db = 3.0;
+                                      s.maxGain_db = -3.0;
+                                      s.release_ms = 5.0;
+                                      s.noise_db = -12.0;
+                                    })},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, MatchesReference, ::testing::ValuesIn(kScenarios),
+                         [](const auto& param) { return param.param.name; });
+} // namespace

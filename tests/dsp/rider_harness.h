@@ -1,0 +1,48 @@
+#pragma once
+
+// Settings of one ride, as the plug-in's parameters would hold them, and a helper that feeds a
+// frame to any engine with GainRider's interface.
+struct RideSettings
+{
+  int preFilter = 0;
+  double lowCut_hz = 120.0;
+  double highCut_hz = 6000.0;
+  int lookAhead = 0;
+  double attack_ms = 100.0;
+  double release_ms = 2000.0;
+  double target_db = -18.0;
+  double noise_db = -30.0;
+  double minGain_db = -6.0;
+  double maxGain_db = 6.0;
+  double idleGain_db = 0.0;
+  int autoRelease = 1;
+  int power = 1;
+  double outputGain_db = 0.0;
+  int filterFocus = 0;
+  int automationMode = 0;
+  double automationGain_db = 0.0;
+  int sideChainMode = 0;
+
+  double Threshold_db() const { return target_db + noise_db; }
+};
+
+template <typename Rider>
+void ResetAndConfigure(Rider& rider, const RideSettings& s, double fs)
+{
+  rider.Reset(fs);
+  rider.Configure(s.preFilter, s.lowCut_hz, s.highCut_hz, s.lookAhead, s.attack_ms, s.release_ms, fs);
+}
+
+template <typename Rider>
+void Feed(Rider& rider, const RideSettings& s, double mainL, double mainR, double keyL, double keyR)
+{
+  rider.ProcessSample(mainL, mainR, keyL, keyR, s.preFilter, s.Threshold_db(), s.autoRelease, s.target_db,
+                      s.minGain_db, s.maxGain_db, s.idleGain_db, s.power, s.outputGain_db, s.filterFocus,
+                      s.automationMode, s.automationGain_db, s.sideChainMode);
+}
+
+template <typename Rider>
+void Feed(Rider& rider, const RideSettings& s, double mainL, double mainR)
+{
+  Feed(rider, s, mainL, mainR, mainL, mainR);
+}
