@@ -232,8 +232,9 @@ tresult Instance::setProcessing(bool state)
 {
   if (!processor_) return kNotInitialized;
   const auto result = processor_->setProcessing(state ? 1 : 0);
-  // A host stops processing whatever the plug-in answers.
-  if (result == kResultOk || !state) processing_ = state && result == kResultOk;
+  // Many plug-ins answer kNotImplemented; the host's side of the state changes anyway, so
+  // that terminate() still stops processing.
+  processing_ = state;
   return result;
 }
 

@@ -89,6 +89,8 @@ struct ParameterDescription
 
 // Every call that reaches the plug-in returns its tresult; after terminate() (or when the
 // plug-in lacks an interface) calls return kNotInitialized / kNoInterface and touch nothing.
+// Threads: process() may run on one thread while the parameter and controller calls run on
+// another, as in a host; set-up, activation, state and terminate() belong to one thread.
 class Instance
 {
   struct Key

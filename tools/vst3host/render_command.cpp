@@ -405,6 +405,7 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
   std::int64_t written = 0;  // output frames written, after the first `latency` ones
   std::int64_t blocks = 0;
   std::optional<std::int64_t> laterLatency;
+  const std::vector<const float*> inputPointers(mainInput.channels.begin(), mainInput.channels.end());
   std::vector<const float*> outputPointers(mainOutput.channels.begin(), mainOutput.channels.end());
   while (written < total)
   {
@@ -415,11 +416,7 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
     if (got == 0)
       for (auto* channel : mainInput.channels) std::fill(channel, channel + want, 0.0f);
     mainInput.silenceFlags = got == 0 ? allSilent : 0;
-    if (got > 0)
-    {
-      const std::vector<const float*> pointers(mainInput.channels.begin(), mainInput.channels.end());
-      inputMeter.add(pointers, got);
-    }
+    if (got > 0) inputMeter.add(inputPointers, got);
     fed += static_cast<std::int64_t>(got);
     for (std::size_t b = 0; b < inputBuses.size(); ++b)
     {
