@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# In a headless Ardour session, the built VST3 must ride a signal that steps between loud and quiet
+# passages toward its target level, on a mono and on a stereo track.
+#   ardour_session_ride.sh BUNDLE
+set -euo pipefail
+bundle=$(realpath "$1")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+scanner=/usr/lib/ardour7/ardour-vst3-scanner
+command -v ardour7-lua >/dev/null || { echo "ardour7-lua is not installed (scripts/install-deps.sh installs Ardour)"; exit 1; }
+[[ -x $scanner ]] || { echo "Ardour's VST3 scanner is not installed ($scanner)"; exit 1; }
+[[ -f $bundle/Contents/x86_64-linux/Ferrolun2.so ]] || { echo "no built bundle at $bundle"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CONFIG_HOME/ardour7/export" "$work/vst3"
+cp "$here/level_steps.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
+cp "$here/export/float32.format" "$here/export/float32.preset" "$XDG_CONFIG_HOME/ardour7/export/"
+
+# A session only finds plug-ins in the scan cache; Ardour takes a cache with the module's own
+# time stamp as stale, so scan a back-dated copy.
+cp -r "$bundle" "$work/vst3/Ferrolun2.vst3"
+touch -d '2 seconds ago' "$work/vst3/Ferrolun2.vst3/Contents/x86_64-linux/Ferrolun2.so"
+LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f -v "$work/vst3/Ferrolun2.vst3" >"$work/scan.log" 2>&1 || true
+if ! find "$XDG_CACHE_HOME" -name '*.v3i' | grep -q .; then
+  echo "Ardour's scanner did not accept the bundle:"
+  cat "$work/scan.log"
+  exit 1
+fi
+
+# Ardour 7.3 sometimes crashes while it tears a session down: retry a run that does not end
+# cleanly. Only the exported audio decides whether the ride is right.
+ok=0
+for try in 1 2 3; do
+  run=$work/run$try
+  mkdir -p "$run/out"
+  rc=0
+  timeout 90 ardour7-lua "$here/ride_session.lua" "$run/session" "$work/vst3" "$here/level_steps.lua" "$run/out" \
+    >"$run/log" 2>&1 || rc=$?
+  grep '^ride: ' "$run/log" | sed 's/^ride: /  /' || true
+  if ((rc == 0)) && grep -q '^ride: exports done' "$run/log"; then
+    ok=1
+    break
+  fi
+  echo "Ardour run $try of 3 did not end cleanly (exit $rc); the end of its log:"
+  tail -n 30 "$run/log"
+done
+((ok == 1)) || { echo "no clean Ardour run in 3 tries"; exit 1; }
+
+fail=0
+python3 "$here/check_ride.py" "$here/level_steps.lua" "$run/out/mono-dry.wav" "$run/out/mono-wet.wav" 1 mono || fail=1
+python3 "$here/check_ride.py" "$here/level_steps.lua" "$run/out/stereo-dry.wav" "$run/out/stereo-wet.wav" 2 stereo || fail=1
+exit $fail
