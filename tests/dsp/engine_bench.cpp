@@ -2,20 +2,24 @@
 // (see test_signal.h) at 48 kHz with the plug-in's default settings unless the case says otherwise.
 
 #include "dsp/gain_rider.h"
+#include "reference_rider.h"
 #include "rider_harness.h"
 #include "test_signal.h"
 
 #include <benchmark/benchmark.h>
 
+#include <type_traits>
+
 namespace
 {
 constexpr double kRate = 48000.0;
 
+template <typename Rider = GainRider>
 void RunRide(benchmark::State& state, RideSettings s)
 {
   const StereoSignal main = MakeProgramme(kRate, 4.0, 5u);
   const StereoSignal key = MakeProgramme(kRate, 4.0, 23u, -3.0);
-  GainRider rider;
+  Rider rider;
   ResetAndConfigure(rider, s, kRate);
   const std::size_t n = main.left.size();
   std::size_t i = 0;
@@ -25,7 +29,10 @@ void RunRide(benchmark::State& state, RideSettings s)
     for (int frame = 0; frame < 512; ++frame)
     {
       Feed(rider, s, main.left[i], main.right[i], key.left[i], key.right[i]);
-      sink += rider.mOutL + rider.mOutR;
+      if constexpr (std::is_same_v<Rider, GainRider>)
+        sink += rider.mOutL + rider.mOutR;
+      else
+        sink += rider.outL + rider.outR;
       if (++i == n) i = 0;
     }
   }
@@ -88,6 +95,14 @@ void BM_VocalNoAutoRelease(benchmark::State& state)
   s.autoRelease = 0;
   RunRide(state, s);
 }
+// The same ride computed the plain way (every coefficient and meter recomputed per sample), for
+// comparison only.
+void BM_PlainVocal(benchmark::State& state)
+{
+  RideSettings s;
+  s.preFilter = GainRider::kPreFilterVocal;
+  RunRide<reference::Rider>(state, s);
+}
 } // namespace
 
 BENCHMARK(BM_PreFilterOff);
@@ -97,5 +112,6 @@ BENCHMARK(BM_VocalLookAhead);
 BENCHMARK(BM_SideChainFollow);
 BENCHMARK(BM_AutomationRead);
 BENCHMARK(BM_VocalNoAutoRelease);
+BENCHMARK(BM_PlainVocal);
 
 BENCHMARK_MAIN();
