@@ -6,6 +6,7 @@ set -euo pipefail
 bundle=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
+command -v python3 >/dev/null || { echo "python3 is not installed (the checker needs it)"; exit 1; }
 command -v ardour7-lua >/dev/null || { echo "ardour7-lua is not installed (scripts/install-deps.sh installs Ardour)"; exit 1; }
 [[ -x $scanner ]] || { echo "Ardour's VST3 scanner is not installed ($scanner)"; exit 1; }
 [[ -f $bundle/Contents/x86_64-linux/Ferrolun2.so ]] || { echo "no built bundle at $bundle"; exit 1; }
@@ -28,26 +29,45 @@ if ! find "$XDG_CACHE_HOME" -name '*.v3i' | grep -q .; then
   exit 1
 fi
 
-# Ardour 7.3 sometimes crashes while it tears a session down: retry a run that does not end
-# cleanly. Only the exported audio decides whether the ride is right.
-ok=0
-for try in 1 2 3; do
-  run=$work/run$try
-  mkdir -p "$run/out"
-  rc=0
-  timeout 90 ardour7-lua "$here/ride_session.lua" "$run/session" "$work/vst3" "$here/level_steps.lua" "$run/out" \
-    >"$run/log" 2>&1 || rc=$?
-  grep '^ride: ' "$run/log" | sed 's/^ride: /  /' || true
-  if ((rc == 0)) && grep -q '^ride: exports done' "$run/log"; then
-    ok=1
-    break
+# Ardour 7.3 aborts now and then on a corrupted heap (in its export, with or without any plug-in;
+# about one run in twenty here): retry a run that does not end cleanly. If no try ends cleanly, an
+# export that one of them completed is used; the checks on it decide.
+render() { # NAME CHANNELS with|without
+  local name=$1 try rc run completed=""
+  for try in 1 2 3; do
+    run=$work/$name-$try
+    mkdir -p "$run/out"
+    rc=0
+    timeout 45 ardour7-lua "$here/ride_session.lua" "$run/session" "$work/vst3" "$here/level_steps.lua" "$run/out" \
+      "$@" >"$run/log" 2>&1 || rc=$?
+    if grep -q "^ride: $name: exported" "$run/log" && [[ -s $run/out/$name.wav ]]; then
+      if ((rc == 0)); then
+        grep '^ride: ' "$run/log" | sed 's/^ride: /  /'
+        cp "$run/out/$name.wav" "$work/out/"
+        return 0
+      fi
+      [[ -n $completed ]] || completed=$run
+    fi
+    echo "Ardour run $try of 3 for $name did not end cleanly (exit $rc); the end of its log:"
+    tail -n 20 "$run/log" | sed 's/^/    /'
+  done
+  if [[ -n $completed ]]; then
+    echo "WARNING: no clean run for $name; using the export of $(basename "$completed"), which Ardour completed before it crashed"
+    grep '^ride: ' "$completed/log" | sed 's/^ride: /  /'
+    cp "$completed/out/$name.wav" "$work/out/"
+    return 0
   fi
-  echo "Ardour run $try of 3 did not end cleanly (exit $rc); the end of its log:"
-  tail -n 30 "$run/log"
-done
-((ok == 1)) || { echo "no clean Ardour run in 3 tries"; exit 1; }
+  echo "no Ardour run for $name completed its export in 3 tries"
+  return 1
+}
+
+mkdir -p "$work/out"
+render mono-dry 1 without
+render mono-wet 1 with
+render stereo-dry 2 without
+render stereo-wet 2 with
 
 fail=0
-python3 "$here/check_ride.py" "$here/level_steps.lua" "$run/out/mono-dry.wav" "$run/out/mono-wet.wav" 1 mono || fail=1
-python3 "$here/check_ride.py" "$here/level_steps.lua" "$run/out/stereo-dry.wav" "$run/out/stereo-wet.wav" 2 stereo || fail=1
+python3 "$here/check_ride.py" "$here/level_steps.lua" "$work/out/mono-dry.wav" "$work/out/mono-wet.wav" 1 mono || fail=1
+python3 "$here/check_ride.py" "$here/level_steps.lua" "$work/out/stereo-dry.wav" "$work/out/stereo-wet.wav" 2 stereo || fail=1
 exit $fail

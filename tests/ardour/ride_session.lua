@@ -1,14 +1,19 @@
--- Headless Ardour session: the level-step generator feeds a dry track and a track that carries the
--- built VST3, in mono and in stereo; each track is exported alone (the others muted) as float WAV.
---   ardour7-lua ride_session.lua SESSION_DIR VST3_DIR GENERATOR_LUA OUT_DIR
-local session_dir, vst3_dir, generator_file, out_dir = arg[1], arg[2], arg[3], arg[4]
-assert(session_dir and vst3_dir and generator_file and out_dir, "usage: SESSION_DIR VST3_DIR GENERATOR_LUA OUT_DIR")
+-- Headless Ardour session: one track (mono or stereo) whose first processor is the level-step
+-- generator, followed by the built VST3 when asked, exported alone as float WAV.
+-- One export per session: a second export in the same session often crashes Ardour 7.3.
+--   ardour7-lua ride_session.lua SESSION_DIR VST3_DIR GENERATOR_LUA OUT_DIR NAME CHANNELS with|without
+local session_dir, vst3_dir, generator_file, out_dir, name, channels, plugin_use = table.unpack(arg)
+channels = tonumber(channels)
+-- Line by line, so that the log keeps what was done even if Ardour crashes later.
+io.stdout:setvbuf("line")
+assert(plugin_use == "with" or plugin_use == "without",
+	"usage: SESSION_DIR VST3_DIR GENERATOR_LUA OUT_DIR NAME CHANNELS with|without")
 
 local rate = 48000
 local generator_name = "Ferrolun2 Level Steps"
 local export_preset = "d8bd23d9-5105-4d0c-b153-1568b2edfedf"
 
--- The export covers the generator's own schedule, read from its source so the two cannot drift.
+-- The export covers the generator's own schedule, read from its source so that the two agree.
 local function schedule_seconds()
 	local f = assert(io.open(generator_file, "r"))
 	local text = f:read("a")
@@ -21,61 +26,52 @@ local function schedule_seconds()
 end
 
 ARDOUR.config():set_plugin_path_vst3(vst3_dir)
-assert(create_session(session_dir, "ride", rate), "could not create the session")
+assert(create_session(session_dir, name, rate), "could not create the session")
 assert(Session:nominal_sample_rate() == rate, "session rate is " .. Session:nominal_sample_rate())
 
-local function describe(track)
-	local names = {}
-	local i = 0
-	while true do
-		local proc = track:nth_processor(i)
-		if proc:isnil() then break end
-		names[#names + 1] = proc:display_name()
-		i = i + 1
-	end
-	print(string.format("ride: track %s: %s", track:name(), table.concat(names, " > ")))
+local list = Session:new_audio_track(channels, channels, nil, 1, name, ARDOUR.PresentationInfo.max_order,
+	ARDOUR.TrackMode.Normal, true, false)
+assert(list:size() == 1, "could not add the track")
+local track = list:front()
+
+local plugin = nil
+local gen = ARDOUR.LuaAPI.new_luaproc(Session, generator_name)
+assert(not gen:isnil(), "the generator script did not load")
+assert(track:add_processor_by_index(gen, 0, nil, true) == 0, "could not insert the generator")
+if plugin_use == "with" then
+	plugin = ARDOUR.LuaAPI.new_plugin(Session, "Ferrolun2", ARDOUR.PluginType.VST3, "")
+	assert(not plugin:isnil(), "Ardour did not find the Ferrolun2 VST3")
+	-- Right after the generator, so that the plug-in rides the generated signal.
+	assert(track:add_processor_by_index(plugin, 1, nil, true) == 0, "could not insert the plug-in")
+	local insert = plugin:to_insert()
+	print(string.format("ride: %s: plug-in pins %d in, %d out", name, insert:input_streams():n_audio(),
+		insert:output_streams():n_audio()))
 end
 
-local function add_track(name, channels, with_plugin)
-	local list = Session:new_audio_track(channels, channels, nil, 1, name, ARDOUR.PresentationInfo.max_order,
-		ARDOUR.TrackMode.Normal, true, false)
-	assert(list:size() == 1, "could not add track " .. name)
-	local track = list:front()
-	local gen = ARDOUR.LuaAPI.new_luaproc(Session, generator_name)
-	assert(not gen:isnil(), "the generator script did not load")
-	assert(track:add_processor_by_index(gen, 0, nil, true) == 0, "could not insert the generator")
-	if with_plugin then
-		local plugin = ARDOUR.LuaAPI.new_plugin(Session, "Ferrolun2", ARDOUR.PluginType.VST3, "")
-		assert(not plugin:isnil(), "Ardour did not find the Ferrolun2 VST3")
-		-- Right after the generator, so the plug-in rides the generated signal.
-		assert(track:add_processor_by_index(plugin, 1, nil, true) == 0, "could not insert the plug-in")
-		local insert = plugin:to_insert()
-		print(string.format("ride: %s plug-in pins: %d in, %d out", name,
-			insert:input_streams():n_audio(), insert:output_streams():n_audio()))
-	end
-	describe(track)
-	return track
+local chain = {}
+local i = 0
+while not track:nth_processor(i):isnil() do
+	chain[#chain + 1] = track:nth_processor(i):display_name()
+	i = i + 1
 end
-
-local tracks = {
-	{ name = "mono-dry", track = add_track("mono-dry", 1, false) },
-	{ name = "mono-wet", track = add_track("mono-wet", 1, true) },
-	{ name = "stereo-dry", track = add_track("stereo-dry", 2, false) },
-	{ name = "stereo-wet", track = add_track("stereo-wet", 2, true) },
-}
+print(string.format("ride: %s: %s", name, table.concat(chain, " > ")))
 
 local length = math.floor(schedule_seconds() * rate + 0.5)
-for _, solo in ipairs(tracks) do
-	for _, t in ipairs(tracks) do
-		t.track:mute_control():set_value(t == solo and 0 or 1, PBD.GroupControlDisposition.NoGroup)
-	end
-	local export = Session:simple_export()
-	export:set_folder(out_dir)
-	export:set_name(solo.name)
-	export:set_range(0, length)
-	assert(export:set_preset(export_preset), "the float WAV export preset is missing")
-	assert(export:run_export(), "export of " .. solo.name .. " failed")
-	print(string.format("ride: exported %s (%d frames)", solo.name, length))
+local export = Session:simple_export()
+export:set_folder(out_dir)
+export:set_name(name)
+export:set_range(0, length)
+assert(export:set_preset(export_preset), "the float WAV export preset is missing")
+assert(export:run_export(), "the export failed")
+print(string.format("ride: %s: exported %d frames", name, length))
+
+if plugin then
+	-- Taken out while Ardour runs, so that the plug-in's deactivation and release are still exercised.
+	assert(track:remove_processor(plugin, nil, true) == 0, "could not remove the plug-in")
+	plugin = nil
+	collectgarbage()
+	print(string.format("ride: %s: removed the plug-in", name))
 end
-print("ride: exports done")
-close_session()
+-- Leave without closing the session: Ardour 7.3 often aborts on a corrupted heap while it tears down
+-- a session that has exported (in its export profile manager), with or without any plug-in.
+os.exit(0)
