@@ -162,42 +162,48 @@ void IPlugVST3::ApplyParameterChanges(Vst::IParameterChanges* changes)
   }
 }
 
+namespace
+{
+
+template <typename T>
+T** ChannelsOf(Vst::AudioBusBuffers& buffers)
+{
+  if constexpr (std::is_same_v<T, float>)
+    return buffers.channelBuffers32;
+  else
+    return buffers.channelBuffers64;
+}
+
+/**
+ * Appends the channel pointers of a direction's buses, main bus first. A bus counts when it is
+ * active and the host gave buffers for all its channels. Returns the number of channels.
+ */
+template <typename T, typename Ptr>
+int GatherChannels(const Vst3BusLayout& layout, bool input, Vst::AudioBusBuffers* buses, int32 nBuses,
+                   std::array<Ptr, kMaxChannels>& channels)
+{
+  int n = 0;
+  for (int bus = 0; bus < layout.NBuses(input) && bus < nBuses; ++bus)
+  {
+    Vst::AudioBusBuffers& buffers = buses[bus];
+    if (!input) buffers.silenceFlags = 0;
+    const int count = layout.BusChannels(input, bus);
+    T** hostChannels = ChannelsOf<T>(buffers);
+    if (!layout.IsBusActive(input, bus) || buffers.numChannels < count || !hostChannels) continue;
+    for (int c = 0; c < count && n < kMaxChannels; ++c) channels[size_t(n++)] = hostChannels[c];
+  }
+  return n;
+}
+
+} // namespace
+
 template <typename T>
 void IPlugVST3::ProcessHostBuffers(Vst::ProcessData& data)
 {
   std::array<const T*, kMaxChannels> in{};
   std::array<T*, kMaxChannels> out{};
-  int nIn = 0;
-  int nOut = 0;
-
-  // Main channels first, then the side-chain; a bus counts when it is active and the host gave its buffers.
-  for (int bus = 0; bus < mBusLayout.NBuses(true) && bus < data.numInputs; ++bus)
-  {
-    const Vst::AudioBusBuffers& buffers = data.inputs[bus];
-    const int channels = mBusLayout.BusChannels(true, bus);
-    if (!mBusLayout.IsBusActive(true, bus) || buffers.numChannels < channels) continue;
-    T** hostChannels = nullptr;
-    if constexpr (std::is_same_v<T, float>)
-      hostChannels = buffers.channelBuffers32;
-    else
-      hostChannels = buffers.channelBuffers64;
-    if (!hostChannels) continue;
-    for (int c = 0; c < channels && nIn < kMaxChannels; ++c) in[size_t(nIn++)] = hostChannels[c];
-  }
-  for (int bus = 0; bus < mBusLayout.NBuses(false) && bus < data.numOutputs; ++bus)
-  {
-    Vst::AudioBusBuffers& buffers = data.outputs[bus];
-    const int channels = mBusLayout.BusChannels(false, bus);
-    buffers.silenceFlags = 0;
-    if (!mBusLayout.IsBusActive(false, bus) || buffers.numChannels < channels) continue;
-    T** hostChannels = nullptr;
-    if constexpr (std::is_same_v<T, float>)
-      hostChannels = buffers.channelBuffers32;
-    else
-      hostChannels = buffers.channelBuffers64;
-    if (!hostChannels) continue;
-    for (int c = 0; c < channels && nOut < kMaxChannels; ++c) out[size_t(nOut++)] = hostChannels[c];
-  }
+  const int nIn = GatherChannels<T>(mBusLayout, true, data.inputs, data.numInputs, in);
+  const int nOut = GatherChannels<T>(mBusLayout, false, data.outputs, data.numOutputs, out);
   ProcessBuffers<T>(in.data(), out.data(), data.numSamples, nIn, nOut);
 }
 
