@@ -1,67 +1,14 @@
-// Counts every call of the global allocation functions in this test binary, and can make the
-// non-throwing array form fail, to show that processing never allocates and that a ring that
-// cannot be had leaves a usable engine.
+// Counts the engine's allocations, and makes the non-throwing array form fail, to show that
+// processing never allocates and that a ring that cannot be had leaves a usable engine.
 
+#include "counting_allocator.h"
 #include "dsp/gain_rider.h"
 #include "rider_harness.h"
 #include "test_signal.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace
-{
-// The replacement functions below have no other way to reach the test than through statics.
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gRefuseNothrowArrays{false};
-
-void* Allocate(std::size_t n)
-{
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n == 0 ? 1 : n);
-}
-} // namespace
-
-void* operator new(std::size_t n)
-{
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n)
-{
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept
-{
-  return Allocate(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
-{
-  if (gRefuseNothrowArrays.load(std::memory_order_relaxed)) return nullptr;
-  return Allocate(n);
-}
-void operator delete(void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-  std::free(p);
-}
 
 namespace
 {
@@ -74,11 +21,12 @@ TEST(Allocation, ProcessingAndReconfiguringNeverAllocate)
   RideSettings s;
   s.lookAhead = 1;
 
-  const long beforeReset = gAllocations.load();
+  const test_support::CountAllocationsHere counting;
+  const long beforeReset = test_support::Allocations();
   ResetAndConfigure(*rider, s, fs);
-  EXPECT_EQ(gAllocations.load() - beforeReset, 6); // the six look-ahead rings
+  EXPECT_EQ(test_support::Allocations() - beforeReset, 6); // the six look-ahead rings
 
-  const long before = gAllocations.load();
+  const long before = test_support::Allocations();
   for (const int mode : {0, 3, 5, 6})
   {
     s.preFilter = mode;
@@ -91,7 +39,7 @@ TEST(Allocation, ProcessingAndReconfiguringNeverAllocate)
     for (std::size_t i = 0; i < main.left.size(); ++i)
       Feed(*rider, s, main.left[i], main.right[i], key.left[i], key.right[i]);
   }
-  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_EQ(test_support::Allocations(), before);
 }
 
 TEST(Allocation, WithoutRingsTheEngineRunsWithoutLookAhead)
@@ -99,9 +47,9 @@ TEST(Allocation, WithoutRingsTheEngineRunsWithoutLookAhead)
   GainRider rider;
   RideSettings s;
   s.lookAhead = 1;
-  gRefuseNothrowArrays = true;
+  test_support::RefuseNothrowArrays(true);
   ResetAndConfigure(rider, s, 48000.0);
-  gRefuseNothrowArrays = false;
+  test_support::RefuseNothrowArrays(false);
 
   EXPECT_EQ(rider.mLookAheadCapacity, 0);
   EXPECT_EQ(rider.mLookAheadLength.load(), 0); // no latency is reported that is not there

@@ -1,63 +1,10 @@
 // The audio thread of the built bundle allocates nothing, whatever the host gives it.
 #include "vst3_fixture.h"
 
+#include "counting_allocator.h"
+
 #include "vst3host/memory_stream.h"
 #include "vst3host/parameter_changes.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-
-// Counts allocations made on the thread that asked for counting. The executable exports these,
-// so the plug-in library's allocations come here too.
-thread_local bool tCounting = false;
-std::atomic<long> gAllocations{0};
-
-void* CountedAlloc(std::size_t size)
-{
-  if (tCounting) ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-  return CountedAlloc(size);
-}
-void* operator new[](std::size_t size)
-{
-  return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-  if (tCounting) ++gAllocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-  std::free(p);
-}
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -115,23 +62,28 @@ TEST_F(Vst3Realtime, ProcessingAllocatesNothing)
     data.outputs = outputs;
     data.inputParameterChanges = &changes;
 
-    const long before = gAllocations.load();
-    tCounting = true;
-    const tresult result = instance->processor()->process(data);
-    tCounting = false;
-    allocations += gAllocations.load() - before;
+    const long before = test_support::Allocations();
+    tresult result = kResultFalse;
+    {
+      // Only this thread: the plug-in's own UI timer thread may allocate meanwhile.
+      const test_support::CountAllocationsHere counting;
+      result = instance->processor()->process(data);
+    }
+    allocations += test_support::Allocations() - before;
     ASSERT_EQ(result, kResultOk);
   }
   EXPECT_EQ(allocations, 0);
 
   // The count does see the plug-in's allocations: saving the state allocates inside it.
   vst3host::MemoryStream stream;
-  const long before = gAllocations.load();
-  tCounting = true;
-  const tresult saved = instance->component()->getState(&stream);
-  tCounting = false;
+  const long before = test_support::Allocations();
+  tresult saved = kResultFalse;
+  {
+    const test_support::CountAllocationsHere counting;
+    saved = instance->component()->getState(&stream);
+  }
   ASSERT_EQ(saved, kResultOk);
-  EXPECT_GT(gAllocations.load(), before);
+  EXPECT_GT(test_support::Allocations(), before);
 }
 
 } // namespace
