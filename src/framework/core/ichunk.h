@@ -43,16 +43,8 @@ public:
     return Get(&value, static_cast<int>(sizeof(T)), startPos);
   }
 
-  /** Appends a 32-bit length followed by the text's bytes (no terminator). */
-  int PutStr(const std::string& text)
-  {
-    Put(static_cast<std::int32_t>(text.size()));
-    return Put(text.data(), static_cast<int>(text.size()));
-  }
-
   int Size() const { return static_cast<int>(mBytes.size()); }
   void Clear() { mBytes.clear(); }
-  void Resize(int size) { mBytes.resize(static_cast<size_t>(size > 0 ? size : 0)); }
   std::uint8_t* GetData() { return mBytes.data(); }
   const std::uint8_t* GetData() const { return mBytes.data(); }
 

@@ -11,7 +11,6 @@ class IMutex
 public:
   void Enter() { mMutex.lock(); }
   void Leave() { mMutex.unlock(); }
-  bool TryEnter() { return mMutex.try_lock(); }
 
   // BasicLockable, so std::lock_guard and std::scoped_lock work too.
   void lock() { Enter(); }
