@@ -9,4 +9,12 @@ IEditorDelegate::IEditorDelegate(int nParams)
   for (int i = 0; i < nParams; ++i) mParams.push_back(std::make_unique<IParam>());
 }
 
+void IEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalizedValue)
+{
+  IParam* param = GetParam(paramIdx);
+  if (!param) return;
+  param->SetNormalized(normalizedValue);
+  OnParamChange(paramIdx, kSourceUI, -1);
+}
+
 } // namespace iplug

@@ -41,6 +41,12 @@ public:
 
   /** Called after a parameter took a new value, or with a command index from the editor. */
   virtual void OnParamChange(int /*paramIdx*/, ParamSource /*source*/, int /*sampleOffset*/) {}
+
+  /** An editor control set a parameter: it takes the value and the plug-in hears of it (kSourceUI). */
+  virtual void SendParameterValueFromUI(int paramIdx, double normalizedValue);
+  /** Start and end of a user's gesture on a parameter (a drag); formats tell the host. */
+  virtual void BeginInformHostOfParamChangeFromUI(int /*paramIdx*/) {}
+  virtual void EndInformHostOfParamChangeFromUI(int /*paramIdx*/) {}
   virtual void OnEditorOpened() {}
   virtual void OnEditorClosed() {}
 

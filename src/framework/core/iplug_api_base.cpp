@@ -24,6 +24,15 @@ void IPlugAPIBase::SetParamFromNormalized(int paramIdx, double normalized, bool 
   if (callOnParamChange) OnParamChange(paramIdx, kSourceUI, -1);
 }
 
+void IPlugAPIBase::SendParameterValueFromUI(int paramIdx, double normalizedValue)
+{
+  IParam* param = GetParam(paramIdx);
+  if (!param) return;
+  param->SetNormalized(normalizedValue);
+  SendParamToHost(paramIdx, param->GetNormalized());
+  OnParamChange(paramIdx, kSourceUI, -1);
+}
+
 void IPlugAPIBase::SetHost(const char* name)
 {
   SetHostName(name);

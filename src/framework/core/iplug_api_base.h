@@ -20,6 +20,11 @@ public:
   /** Sets a parameter from the plug-in's own code and tells the host. */
   void SetParamFromNormalized(int paramIdx, double normalized, bool callOnParamChange);
 
+  /** An editor control set a parameter: the plug-in hears of it and the host is told. */
+  void SendParameterValueFromUI(int paramIdx, double normalizedValue) override;
+  void BeginInformHostOfParamChangeFromUI(int paramIdx) override { BeginHostEdit(paramIdx); }
+  void EndInformHostOfParamChangeFromUI(int paramIdx) override { EndHostEdit(paramIdx); }
+
   /** Edit gestures and values towards the host; UI thread only. */
   virtual void BeginHostEdit(int /*paramIdx*/) {}
   virtual void EndHostEdit(int /*paramIdx*/) {}
