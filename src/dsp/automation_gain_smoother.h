@@ -10,16 +10,31 @@
 class AutomationGainSmoother
 {
 public:
+  /** Ring length for a sample rate: 5 ms, and one slot below 200 Hz so the average stays defined. */
+  static int RingLength(double fs)
+  {
+    const int n = static_cast<int>(fs * 0.005);
+    return n > 0 ? n : 1;
+  }
+  /** A zeroed ring for a sample rate, null when it cannot be had. Allocates. */
+  static std::unique_ptr<double[]> MakeRing(double fs)
+  {
+    return std::unique_ptr<double[]>(new (std::nothrow) double[static_cast<size_t>(RingLength(fs))]());
+  }
+
   /** Sets up for a sample rate: empty ring, output starting from silence. Allocates. */
   void Reset(double fs)
   {
+    auto fresh = MakeRing(fs);
+    Reset(fs, fresh);
+  }
+  /** The same with a ring from MakeRing(fs), swapped in; the replaced ring is left in `fresh`. */
+  void Reset(double fs, std::unique_ptr<double[]>& fresh)
+  {
     last = 0.0;
     threshold = 0.01;
-    // Below 200 Hz the 5 ms ring would be empty; one slot keeps the average defined.
-    const int n = static_cast<int>(fs * 0.005);
-    N = n > 0 ? n : 1;
-    ring.reset(new (std::nothrow) double[static_cast<size_t>(N)]());
-    if (!ring) N = 0;
+    ring.swap(fresh);
+    N = ring ? RingLength(fs) : 0;
     position = 0;
     sum = 0.0;
     smoothed = 0.0;

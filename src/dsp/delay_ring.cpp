@@ -23,3 +23,10 @@ void DelayRing::Release()
   buffer.reset();
   capacity = length = position = 0;
 }
+
+void DelayRing::Swap(std::unique_ptr<double[]>& other, std::int32_t n)
+{
+  buffer.swap(other);
+  capacity = length = buffer ? n : 0;
+  position = 0;
+}

@@ -13,6 +13,8 @@ public:
   bool Allocate(std::int32_t n);
   // Frees the buffer; the ring passes its input through.
   void Release();
+  // Takes a zeroed buffer of n samples (null: none) and gives back the one it held.
+  void Swap(std::unique_ptr<double[]>& other, std::int32_t n);
 
   void SetLength(std::int32_t n) { length = n < 0 ? 0 : (n > capacity ? capacity : n); }
 

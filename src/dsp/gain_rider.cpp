@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace
 {
@@ -62,7 +63,34 @@ GainRider::GainRider()
   BiquadInit(mLowPassR);
 }
 
+LookAheadMemory LookAheadMemory::Make(double fs)
+{
+  LookAheadMemory memory;
+  const std::int32_t capacity = SampleCount(UsableSampleRate(fs) * kLookAhead_s);
+  // A ring always holds at least one sample, as DelayRing::Allocate makes it.
+  const auto size = static_cast<std::size_t>(std::max(capacity, std::int32_t{1}));
+  for (auto& buffer : memory.mBuffers)
+  {
+    buffer.reset(new (std::nothrow) double[size]());
+    if (!buffer)
+    {
+      // Without all six rings the engine runs without look-ahead and reports no latency, so that
+      // gain and audio stay aligned.
+      for (auto& b : memory.mBuffers) b.reset();
+      return memory;
+    }
+  }
+  memory.mCapacity = capacity;
+  return memory;
+}
+
 void GainRider::Reset(double fs)
+{
+  LookAheadMemory memory = LookAheadMemory::Make(fs);
+  Reset(fs, memory);
+}
+
+void GainRider::Reset(double fs, LookAheadMemory& memory)
 {
   fs = UsableSampleRate(fs);
   BiquadInit(mHighPassL);
@@ -70,18 +98,15 @@ void GainRider::Reset(double fs)
   BiquadInit(mLowPassL);
   BiquadInit(mLowPassR);
 
-  mLookAheadCapacity = SampleCount(fs * kLookAhead_s);
   DelayRing* const rings[] = {&mDelayKeyFilteredL, &mDelayKeyFilteredR, &mDelayKeyL,
                               &mDelayKeyR,         &mDelayMainL,        &mDelayMainR};
-  bool allocated = true;
-  for (DelayRing* ring : rings) allocated = ring->Allocate(mLookAheadCapacity) && allocated;
-  if (!allocated)
-  {
-    // Without all six rings the engine runs without look-ahead and reports no latency, so that
-    // gain and audio stay aligned.
-    for (DelayRing* ring : rings) ring->Release();
-    mLookAheadCapacity = 0;
-  }
+  const bool complete = memory.mBuffers[0] != nullptr;
+  const std::int32_t capacity = complete ? memory.mCapacity : 0;
+  const std::int32_t ringSize = complete ? std::max(capacity, std::int32_t{1}) : 0;
+  for (int i = 0; i < LookAheadMemory::kRings; ++i) rings[i]->Swap(memory.mBuffers[i], ringSize);
+  // What was swapped out goes back to the caller, which frees it where that is allowed.
+  memory.mCapacity = mLookAheadCapacity.load(std::memory_order_relaxed);
+  mLookAheadCapacity.store(capacity, std::memory_order_relaxed);
 
   mKeyDetectorFast.Setup(kFastDetector_s, 0.0, fs);
   mMainDetectorFast.Setup(kFastDetector_s, 0.0, fs);
@@ -132,7 +157,7 @@ void GainRider::Configure(int preFilterMode, double lowCut_hz, double highCut_hz
   mClipEnvelope.holdLength = SampleCount(kClipHold_s * fs);
 
   mLookAheadOn = lookAheadOn;
-  mLookAheadLength.store(lookAheadOn != 0 ? mLookAheadCapacity : 0, std::memory_order_relaxed);
+  mLookAheadLength.store(lookAheadOn != 0 ? LookAheadCapacity() : 0, std::memory_order_relaxed);
   ApplyLookAheadLength();
 }
 
@@ -196,12 +221,36 @@ void GainRider::SetFilter(int preFilterMode, double lowCut_hz, double highCut_hz
   BiquadDesign(mLowPassR, kBiquadLowPass, high_hz, 0.0, kPreFilterQ, fs);
 }
 
-void GainRider::ProcessSample(double mainL, double mainR, double keyL, double keyR, int preFilterMode,
-                              double threshold_db, int autoRelease, double target_db, double minGain_db,
-                              double maxGain_db, double idleGain_db, int power, double outputGain_db,
-                              int filterFocus, int automationMode, double automationGain_db,
-                              int sideChainMode)
+namespace
 {
+// A sample that is not a finite number reads as silence: one NaN or infinity would otherwise stay in
+// the filter and detector states for good.
+double FiniteOrSilence(double x)
+{
+  return std::isfinite(x) ? x : 0.0;
+}
+} // namespace
+
+void GainRider::ProcessSample(double mainL, double mainR, double keyL, double keyR, const Settings& settings,
+                              double automationGain_db)
+{
+  const int preFilterMode = settings.preFilterMode;
+  const double threshold_db = settings.threshold_db;
+  int autoRelease = settings.autoRelease;
+  const double target_db = settings.target_db;
+  const double minGain_db = settings.minGain_db;
+  const double maxGain_db = settings.maxGain_db;
+  const double idleGain_db = settings.idleGain_db;
+  const int power = settings.power;
+  const double outputGain_db = settings.outputGain_db;
+  const int filterFocus = settings.filterFocus;
+  const int automationMode = settings.automationMode;
+  const int sideChainMode = settings.sideChainMode;
+  mainL = FiniteOrSilence(mainL);
+  mainR = FiniteOrSilence(mainR);
+  keyL = FiniteOrSilence(keyL);
+  keyR = FiniteOrSilence(keyR);
+
   // Key, unfiltered (u) and pre-filtered (f).
   double uL = mainL, uR = mainR;
   if (sideChainMode > kSideChainOff)

@@ -8,20 +8,57 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 // The gain-ride engine. It is driven one stereo frame at a time: ProcessSample takes the main and
-// key pairs and every setting that may change per sample, and leaves the output pair in
-// mOutL/mOutR and the meter values in their mirrors. Pre-filter, times, look-ahead switch and
-// sample rate are configured beforehand (Reset, then Configure; SetAttackRelease and SetFilter
-// for single changes). Memory is taken only in Reset; ProcessSample allocates nothing, takes no
-// lock and never throws.
+// key pairs with the settings of the frame, and leaves the output pair in mOutL/mOutR and the meter
+// values in their mirrors. Pre-filter, times, look-ahead switch and sample rate are configured
+// beforehand (Reset, then Configure; SetAttackRelease and SetFilter for single changes). Memory is
+// taken only when the look-ahead memory is made (LookAheadMemory::Make, or Reset with a sample rate
+// alone); ProcessSample allocates nothing, takes no lock and never throws.
 //
-// Threads: the meter mirrors, mGain_db and mLookAheadLength may be read from any thread while
-// the engine runs. Everything else belongs to the thread that drives the engine; calls that
-// change the configuration must not overlap ProcessSample.
+// Threads: the meter mirrors, mGain_db, mLookAheadLength and LookAheadCapacity() may be read from
+// any thread while the engine runs. The engine carries no other threading concern: everything else
+// belongs to the one thread that drives it.
+// The six look-ahead rings' memory for one sample rate. Made (allocating) where allocation is
+// allowed and handed to GainRider::Reset, which swaps it in and hands back the memory it replaced.
+class LookAheadMemory
+{
+public:
+  static constexpr int kRings = 6;
+
+  /** Memory for the look-ahead of a sample rate; empty (no look-ahead) when it cannot be had. */
+  static LookAheadMemory Make(double fs);
+
+  std::int32_t Capacity() const { return mCapacity; }
+
+private:
+  friend class GainRider;
+  std::unique_ptr<double[]> mBuffers[kRings];
+  std::int32_t mCapacity = 0;
+};
+
 class GainRider
 {
 public:
+  // What ProcessSample reads for a frame besides the audio: the plug-in's settings in the engine's
+  // terms. threshold_db is the target level plus the noise level.
+  struct Settings
+  {
+    int preFilterMode = 0;
+    double threshold_db = -48.0;
+    int autoRelease = 1;
+    double target_db = -18.0;
+    double minGain_db = -6.0;
+    double maxGain_db = 6.0;
+    double idleGain_db = 0.0;
+    int power = 1;
+    double outputGain_db = 0.0;
+    int filterFocus = 0;
+    int automationMode = 0;
+    int sideChainMode = 0;
+  };
+
   // Pre-filter modes (kPreFilter); 7 to 9 behave like Off.
   static constexpr int kPreFilterOff = 0;
   static constexpr int kPreFilterLowCut = 1;
@@ -49,17 +86,23 @@ public:
   GainRider& operator=(const GainRider&) = delete;
 
   // Re-creates everything that depends on the sample rate: look-ahead rings, detectors, filter
-  // history, ride gain (back to 0). Must be followed by Configure.
+  // history, ride gain (back to 0). Must be followed by Configure. The first form swaps in memory
+  // made for fs and leaves the replaced memory in `memory` (it allocates nothing); the second makes
+  // the memory itself.
+  void Reset(double fs, LookAheadMemory& memory);
   void Reset(double fs);
   void Configure(int preFilterMode, double lowCut_hz, double highCut_hz, int lookAheadOn, double attack_ms,
                  double release_ms, double fs);
   void SetAttackRelease(double attack_ms, double release_ms, int preFilterMode, double fs);
   void SetFilter(int preFilterMode, double lowCut_hz, double highCut_hz, double fs);
 
-  void ProcessSample(double mainL, double mainR, double keyL, double keyR, int preFilterMode,
-                     double threshold_db, int autoRelease, double target_db, double minGain_db,
-                     double maxGain_db, double idleGain_db, int power, double outputGain_db, int filterFocus,
-                     int automationMode, double automationGain_db, int sideChainMode);
+  // One frame. automationGain_db is the smoothed automation gain that Read mode follows. A sample
+  // that is not a finite number is taken as silence, so it cannot stay in the filters and detectors.
+  void ProcessSample(double mainL, double mainR, double keyL, double keyR, const Settings& settings,
+                     double automationGain_db);
+
+  // Look-ahead in samples that Configure with the look-ahead on gives at the current sample rate.
+  std::int32_t LookAheadCapacity() const { return mLookAheadCapacity.load(std::memory_order_relaxed); }
 
   EnvelopeFollower mTransientFast;
   EnvelopeFollower mTransientSlow;
@@ -78,7 +121,7 @@ public:
   EnvelopeFollower mIdleFollower;
   PeakEnvelope mClipEnvelope;
   Biquad mHighPassL, mHighPassR, mLowPassL, mLowPassR;
-  std::int32_t mLookAheadCapacity = 0;
+  std::atomic<std::int32_t> mLookAheadCapacity{0};
   // Look-ahead in samples, reported as latency; 0 when off.
   std::atomic<int> mLookAheadLength{0};
   LevelDbMirror mInputLevel_db;

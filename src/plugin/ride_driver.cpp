@@ -80,10 +80,20 @@ void Ferrolun2::ProcessRideBlock(double** inputs, double** outputs, int nFrames,
     // Inputs are read before outputs are written, so buffers may be shared.
     const double inL = mainL[i], inR = mainR[i], kL = keyL[i], kR = keyR[i];
     const double automationGain = mAutomationGainSmoother.Process(mAutomationGain_db);
-    const double target = mTargetLevel_db;
-    mRider.ProcessSample(inL, inR, kL, kR, mPreFilterMode, target + mNoiseLevel_db, mAutoRelease, target,
-                         mMinGain_db, mMaxGain_db, mIdleGain_db, mPower, mOutputGain_db, mFilterFocus,
-                         mGainAutomationMode, automationGain, mSideChainMode);
+    GainRider::Settings settings;
+    settings.preFilterMode = mPreFilterMode;
+    settings.threshold_db = mTargetLevel_db + mNoiseLevel_db;
+    settings.autoRelease = mAutoRelease;
+    settings.target_db = mTargetLevel_db;
+    settings.minGain_db = mMinGain_db;
+    settings.maxGain_db = mMaxGain_db;
+    settings.idleGain_db = mIdleGain_db;
+    settings.power = mPower;
+    settings.outputGain_db = mOutputGain_db;
+    settings.filterFocus = mFilterFocus;
+    settings.automationMode = mGainAutomationMode;
+    settings.sideChainMode = mSideChainMode;
+    mRider.ProcessSample(inL, inR, kL, kR, settings, automationGain);
     outL[i] = mRider.mOutL;
     outR[i] = mRider.mOutR;
 

@@ -42,6 +42,23 @@ TEST(Allocation, ProcessingAndReconfiguringNeverAllocate)
   EXPECT_EQ(test_support::Allocations(), before);
 }
 
+TEST(Allocation, ResetWithMemoryMadeBeforehandAllocatesNothing)
+{
+  GainRider rider;
+  rider.Reset(44100.0);
+  LookAheadMemory memory = LookAheadMemory::Make(96000.0); // where allocation is allowed
+  EXPECT_EQ(memory.Capacity(), 960);
+  {
+    const test_support::CountAllocationsHere counting;
+    const long before = test_support::Allocations();
+    rider.Reset(96000.0, memory); // where it is not: only a swap
+    rider.Configure(0, 300.0, 3400.0, 1, 100.0, 2000.0, 96000.0);
+    EXPECT_EQ(test_support::Allocations(), before);
+  }
+  EXPECT_EQ(rider.mLookAheadLength.load(), 960);
+  EXPECT_EQ(memory.Capacity(), 441); // the replaced rings come back to be freed by the caller
+}
+
 TEST(Allocation, WithoutRingsTheEngineRunsWithoutLookAhead)
 {
   GainRider rider;
@@ -51,7 +68,7 @@ TEST(Allocation, WithoutRingsTheEngineRunsWithoutLookAhead)
   ResetAndConfigure(rider, s, 48000.0);
   test_support::RefuseNothrowArrays(false);
 
-  EXPECT_EQ(rider.mLookAheadCapacity, 0);
+  EXPECT_EQ(rider.LookAheadCapacity(), 0);
   EXPECT_EQ(rider.mLookAheadLength.load(), 0); // no latency is reported that is not there
   const StereoSignal in = MakeProgramme(48000.0, 1.0, 2u);
   for (std::size_t i = 0; i < in.left.size(); ++i)

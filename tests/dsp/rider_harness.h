@@ -1,5 +1,9 @@
 #pragma once
 
+#include "dsp/gain_rider.h"
+
+#include <type_traits>
+
 // Settings of one ride, as the plug-in's parameters would hold them, and a helper that feeds a
 // frame to any engine with GainRider's interface.
 struct RideSettings
@@ -33,12 +37,34 @@ void ResetAndConfigure(Rider& rider, const RideSettings& s, double fs)
   rider.Configure(s.preFilter, s.lowCut_hz, s.highCut_hz, s.lookAhead, s.attack_ms, s.release_ms, fs);
 }
 
+inline GainRider::Settings EngineSettings(const RideSettings& s)
+{
+  GainRider::Settings e;
+  e.preFilterMode = s.preFilter;
+  e.threshold_db = s.Threshold_db();
+  e.autoRelease = s.autoRelease;
+  e.target_db = s.target_db;
+  e.minGain_db = s.minGain_db;
+  e.maxGain_db = s.maxGain_db;
+  e.idleGain_db = s.idleGain_db;
+  e.power = s.power;
+  e.outputGain_db = s.outputGain_db;
+  e.filterFocus = s.filterFocus;
+  e.automationMode = s.automationMode;
+  e.sideChainMode = s.sideChainMode;
+  return e;
+}
+
+// The engine takes a settings record; the reference reading takes every setting as an argument.
 template <typename Rider>
 void Feed(Rider& rider, const RideSettings& s, double mainL, double mainR, double keyL, double keyR)
 {
-  rider.ProcessSample(mainL, mainR, keyL, keyR, s.preFilter, s.Threshold_db(), s.autoRelease, s.target_db,
-                      s.minGain_db, s.maxGain_db, s.idleGain_db, s.power, s.outputGain_db, s.filterFocus,
-                      s.automationMode, s.automationGain_db, s.sideChainMode);
+  if constexpr (std::is_same_v<Rider, GainRider>)
+    rider.ProcessSample(mainL, mainR, keyL, keyR, EngineSettings(s), s.automationGain_db);
+  else
+    rider.ProcessSample(mainL, mainR, keyL, keyR, s.preFilter, s.Threshold_db(), s.autoRelease, s.target_db,
+                        s.minGain_db, s.maxGain_db, s.idleGain_db, s.power, s.outputGain_db, s.filterFocus,
+                        s.automationMode, s.automationGain_db, s.sideChainMode);
 }
 
 template <typename Rider>

@@ -54,7 +54,7 @@ Signal RideDirectly(const Signal& in, int outChannels)
   Signal out(static_cast<size_t>(outChannels), std::vector<double>(l.size()));
   for (size_t i = 0; i < l.size(); ++i)
   {
-    rider.ProcessSample(l[i], r[i], l[i], r[i], 0, -48.0, 1, -18.0, -6.0, 6.0, 0.0, 1, 0.0, 0, 0, 0.0, 0);
+    rider.ProcessSample(l[i], r[i], l[i], r[i], GainRider::Settings{}, 0.0);
     out[0][i] = outChannels == 2 ? rider.mOutL : rider.mOutR;
     if (outChannels == 2) out[1][i] = rider.mOutR;
   }
