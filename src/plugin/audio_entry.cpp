@@ -6,6 +6,9 @@
 void Ferrolun2::ProcessAudioBlock(double** inputs, double** outputs, int nFrames)
 {
   const iplug::IMutexLock lock(mMutex);
+  // Parameter changes since the last block, as one whole; the framework splits a host block where
+  // the host's automation changes a value, so this is sample-accurate.
+  ApplyEngineChanges();
   // This host takes a new latency only between blocks.
   if (GetHost() == kHostProtools && mRequestedLatency != GetLatency()) ChangeLatency(mRequestedLatency);
   const int nIn = ConnectedChannelCount(0);
@@ -15,14 +18,20 @@ void Ferrolun2::ProcessAudioBlock(double** inputs, double** outputs, int nFrames
 
 void Ferrolun2::OnProcessingReset()
 {
-  const iplug::IMutexLock lock(mMutex);
   // A NaN never compares equal, so it counts as a change.
-  if (!(GetSampleRate() == mSampleRate) || GetBlockSize() != mBlockSize)
+  const auto changed = [this] { return !(GetSampleRate() == mSampleRate) || GetBlockSize() != mBlockSize; };
+  if (!changed()) return;
+  // The engine's memory is made before the lock is taken; under it the memory is only swapped in.
+  DspMemory memory = DspMemory::Make(GetSampleRate());
   {
+    const iplug::IMutexLock lock(mMutex);
+    if (!changed()) return;
     mBlockSize = GetBlockSize();
     mSampleRate = GetSampleRate();
-    ResetDsp();
+    ResetDsp(memory);
     mRequestedLatency = mLatency.Get();
+    // Only stored and queued here: the host hears of it on its UI thread, outside this lock.
     if (GetLatency() != mLatency) ApplyLatency(*this, mLatency);
   }
+  // The replaced memory is freed here, outside the lock.
 }

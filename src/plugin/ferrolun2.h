@@ -5,8 +5,14 @@
 #include "dsp/interval_counter.h"
 #include "framework/core/imutex.h"
 #include "framework/core/relaxed.h"
+#include "plugin/engine_settings.h"
+#include "plugin/format_base.h"
 #include "plugin/iext_pdc_handler.h"
 #include "plugin/plugin_info.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
 
 /** The plug-in: one object per instance a host creates. */
 class Ferrolun2 final : public ferrolun2::FormatBase, public IExtPDCHandler
@@ -19,8 +25,25 @@ public:
   void OnProcessingReset() override;
   void OnPeriodicUpdate() override;
 
-  /** Prepares the engine and the driver's timing for mSampleRate; sets mLatency. */
+  /** Memory the engine needs at a sample rate, made where allocation is allowed. */
+  struct DspMemory
+  {
+    static DspMemory Make(double fs);
+    LookAheadMemory lookAhead;
+    std::unique_ptr<double[]> smootherRing;
+  };
+
+  /** Prepares the engine and the driver's timing for mSampleRate; sets mLatency. Allocates. */
   void ResetDsp();
+  /** The same with memory made for mSampleRate, swapped in; the replaced memory is left in `memory`. */
+  void ResetDsp(DspMemory& memory);
+  /** A parameter mirror changed: the audio side applies the change before its next block. */
+  void MarkEngineChanged(std::uint32_t changes)
+  {
+    mEngineChanges.fetch_or(changes, std::memory_order_release);
+  }
+  /** Applies marked changes to the engine, from one consistent copy of the mirrors. Audio side. */
+  void ApplyEngineChanges();
   /** Picks the main, key and output channels of a block. */
   void RouteChannels(double** inputs, double*& mainL, double*& mainR, double*& keyL, double*& keyR, int nIn,
                      double** outputs, double*& outL, double*& outR, int nOut, bool sideChainOn) const;
@@ -28,8 +51,8 @@ public:
   void ProcessRideBlock(double** inputs, double** outputs, int nFrames, int nIn, int nOut);
 
   // Values the engine last was reset for.
-  double mSampleRate = 0.0;
-  int mBlockSize = 0;
+  iplug::Relaxed<double> mSampleRate{0.0};
+  iplug::Relaxed<int> mBlockSize{0};
   iplug::Relaxed<int> mLatency{0};
   iplug::Relaxed<bool> mAboutPending{false};
   iplug::Relaxed<bool> mUpdateCheckPending{false};
@@ -68,8 +91,15 @@ public:
   IntervalCounter mAutomationTimer;
   GainRider mRider;
   AutomationGainSmoother mAutomationGainSmoother;
+  // The audio side's copy of the mirrors and the changes not yet applied to it.
+  EngineSettings mSettings;
+  std::atomic<std::uint32_t> mEngineChanges{0};
 
   iplug::Relaxed<bool> mEditorOpen{false};
+
+private:
+  /** Copies the mirrors; false when a span of changes was in progress meanwhile. */
+  bool ReadSettings(EngineSettings& settings);
 };
 
 /** Makes one plug-in object under the process-wide creation lock; null when none was made. */

@@ -1,45 +1,55 @@
 #pragma once
 
-// The static facts of the plug-in and what differs between its three builds.
+// The static facts of the plug-in, in one place: identity, versions, the format entries' texts and
+// what differs between its three builds. Includes no SDK.
 
 #include "framework/core/plugin_config.h"
-
-#if defined(FERROLUN2_VST3)
-#include "framework/formats/vst3/iplug_vst3.h"
-#elif defined(FERROLUN2_VST2)
-#include "framework/formats/vst2/iplug_vst2.h"
-#elif defined(FERROLUN2_AAX)
-#include "framework/formats/aax/iplug_aax.h"
-#else
-#error "Define one of FERROLUN2_VST3, FERROLUN2_VST2, FERROLUN2_AAX"
-#endif
+#include "plugin/host_id.h"
 
 namespace ferrolun2
 {
 
 inline constexpr const char* kPluginName = "Ferrolun2";
 inline constexpr const char* kMfrName = "Korvel";
+inline constexpr const char* kVendorURL = "https://www.korvel-audio.example/";
+inline constexpr const char* kVendorEmail = "support@korvel-audio.example";
 inline constexpr const char* kVersionText = "2.0.19";
-inline constexpr int kVersion = 0x00020013;
+inline constexpr int kVersion = 0x00020013; // major << 16 | minor << 8 | patch
 inline constexpr int kUniqueID = iplug::FourCharCode("KV58");
 inline constexpr int kMfrID = iplug::FourCharCode("KRVL");
 inline constexpr int kNumParams = 24;
 inline constexpr int kNumPresets = 1;
 inline constexpr int kEditorWidth = 626;
 inline constexpr int kEditorHeight = 504;
+inline constexpr int kEditorMinWidth = 313;
+inline constexpr int kEditorMaxWidth = 1252;
+inline constexpr int kEditorMinHeight = 252;
+inline constexpr int kEditorMaxHeight = 1008;
+
+// The VST3 class: category, sub-categories, SDK version text and the first two words of its id
+// (the last two are the manufacturer and plug-in codes).
+inline constexpr const char* kVst3Category = "Audio Module Class";
+inline constexpr const char* kVst3SubCategories = "Fx|Dynamics";
+inline constexpr const char* kVst3SdkVersion = "VST 3.6.13";
+inline constexpr unsigned kVst3ClassIdWord1 = 0xF2AEE70D;
+inline constexpr unsigned kVst3ClassIdWord2 = 0x00DE4F4E;
+
+// Channel configurations: main input . side-chain - output, per build.
+inline constexpr const char* kChannelIOVst3 = "1.1-1 1.2-1 2.2-2";
+inline constexpr const char* kChannelIOVst2 = "1.1-1 2.2-2";
+inline constexpr const char* kChannelIOAax = "1.1-1 2.1-2";
 
 #if defined(FERROLUN2_VST3)
-using FormatBase = iplug::IPlugVST3;
-inline constexpr const char* kChannelIO = "1.1-1 1.2-1 2.2-2";
+inline constexpr const char* kChannelIO = kChannelIOVst3;
 inline constexpr const char* kFormatFolderName = "VST3";
 #elif defined(FERROLUN2_VST2)
-using FormatBase = iplug::IPlugVST2;
-inline constexpr const char* kChannelIO = "1.1-1 2.2-2";
+inline constexpr const char* kChannelIO = kChannelIOVst2;
 inline constexpr const char* kFormatFolderName = "VST2";
-#else
-using FormatBase = iplug::IPlugAAX;
-inline constexpr const char* kChannelIO = "1.1-1 2.1-2";
+#elif defined(FERROLUN2_AAX)
+inline constexpr const char* kChannelIO = kChannelIOAax;
 inline constexpr const char* kFormatFolderName = "AAX";
+#else
+#error "Define one of FERROLUN2_VST3, FERROLUN2_VST2, FERROLUN2_AAX"
 #endif
 
 /** The configuration record the plug-in hands to its format base. */
@@ -64,12 +74,13 @@ constexpr iplug::PluginConfig MakeConfig()
   c.plugHasUI = true;
   c.plugWidth = kEditorWidth;
   c.plugHeight = kEditorHeight;
-  c.plugMinWidth = 313;
-  c.plugMaxWidth = 1252;
-  c.plugMinHeight = 252;
-  c.plugMaxHeight = 1008;
+  c.plugMinWidth = kEditorMinWidth;
+  c.plugMaxWidth = kEditorMaxWidth;
+  c.plugMinHeight = kEditorMinHeight;
+  c.plugMaxHeight = kEditorMaxHeight;
   c.plugHostResize = false;
   c.bundleID = "";
+  c.identifyHost = &IdentifyHost;
   return c;
 }
 

@@ -1,15 +1,87 @@
 // Feeds the host's audio to the gain-ride engine.
 #include "plugin/ferrolun2.h"
 
+Ferrolun2::DspMemory Ferrolun2::DspMemory::Make(double fs)
+{
+  DspMemory memory;
+  memory.lookAhead = LookAheadMemory::Make(fs);
+  memory.smootherRing = AutomationGainSmoother::MakeRing(fs);
+  return memory;
+}
+
 void Ferrolun2::ResetDsp()
+{
+  DspMemory memory = DspMemory::Make(mSampleRate);
+  ResetDsp(memory);
+}
+
+void Ferrolun2::ResetDsp(DspMemory& memory)
 {
   const double fs = mSampleRate;
   mMeterTimer.Setup(25.0, fs);
   mAutomationTimer.Setup(50.0, fs);
-  mRider.Reset(fs);
-  mAutomationGainSmoother.Reset(fs);
-  mRider.Configure(mPreFilterMode, mLowCut_hz, mHighCut_hz, mPreDelay, mAttack_ms, mRelease_ms, fs);
+  mRider.Reset(fs, memory.lookAhead);
+  mAutomationGainSmoother.Reset(fs, memory.smootherRing);
+  // The whole configuration is made anew. A copy taken during a span of changes is not used: the
+  // changes are applied before the next block instead.
+  const std::uint32_t pending = mEngineChanges.exchange(0, std::memory_order_acquire);
+  if (!ReadSettings(mSettings)) MarkEngineChanged(pending | kEngineFrameSettings);
+  mRider.Configure(mSettings.frame.preFilterMode, mSettings.lowCut_hz, mSettings.highCut_hz,
+                   mSettings.preDelay, mSettings.attack_ms, mSettings.release_ms, fs);
   mLatency = mRider.mLookAheadLength.load(std::memory_order_relaxed);
+}
+
+bool Ferrolun2::ReadSettings(EngineSettings& settings)
+{
+  EngineSettings read;
+  const bool whole = ParamChanges().TryRead(
+      [&]
+      {
+        GainRider::Settings& f = read.frame;
+        f.preFilterMode = mPreFilterMode;
+        f.threshold_db = mTargetLevel_db + mNoiseLevel_db;
+        f.autoRelease = mAutoRelease;
+        f.target_db = mTargetLevel_db;
+        f.minGain_db = mMinGain_db;
+        f.maxGain_db = mMaxGain_db;
+        f.idleGain_db = mIdleGain_db;
+        f.power = mPower;
+        f.outputGain_db = mOutputGain_db;
+        f.filterFocus = mFilterFocus;
+        f.automationMode = mGainAutomationMode;
+        f.sideChainMode = mSideChainMode;
+        read.automationGain_db = mAutomationGain_db;
+        read.lowCut_hz = mLowCut_hz;
+        read.highCut_hz = mHighCut_hz;
+        read.attack_ms = mAttack_ms;
+        read.release_ms = mRelease_ms;
+        read.preDelay = mPreDelay;
+      });
+  if (whole) settings = read;
+  return whole;
+}
+
+void Ferrolun2::ApplyEngineChanges()
+{
+  const std::uint32_t changes = mEngineChanges.exchange(0, std::memory_order_acquire);
+  if (changes == 0) return;
+  if (!ReadSettings(mSettings))
+  {
+    // A span of changes is in progress: this block keeps the settings it had.
+    MarkEngineChanged(changes);
+    return;
+  }
+  const EngineSettings& s = mSettings;
+  const double fs = mSampleRate;
+  if (changes & kEngineLookAhead)
+  {
+    mRider.Configure(s.frame.preFilterMode, s.lowCut_hz, s.highCut_hz, s.preDelay, s.attack_ms, s.release_ms,
+                     fs);
+    return;
+  }
+  if (changes & kEngineFilter) mRider.SetFilter(s.frame.preFilterMode, s.lowCut_hz, s.highCut_hz, fs);
+  if (changes & kEngineAttackRelease)
+    mRider.SetAttackRelease(s.attack_ms, s.release_ms, s.frame.preFilterMode, fs);
 }
 
 void Ferrolun2::RouteChannels(double** inputs, double*& mainL, double*& mainR, double*& keyL, double*& keyR,
@@ -71,33 +143,23 @@ void Ferrolun2::RouteChannels(double** inputs, double*& mainL, double*& mainR, d
 
 void Ferrolun2::ProcessRideBlock(double** inputs, double** outputs, int nFrames, int nIn, int nOut)
 {
+  const GainRider::Settings& settings = mSettings.frame;
   double *mainL, *mainR, *keyL, *keyR, *outL, *outR;
-  RouteChannels(inputs, mainL, mainR, keyL, keyR, nIn, outputs, outL, outR, nOut, mSideChainMode > 0);
+  RouteChannels(inputs, mainL, mainR, keyL, keyR, nIn, outputs, outL, outR, nOut,
+                settings.sideChainMode > GainRider::kSideChainOff);
   if (nFrames < 1) return;
 
+  const bool writing = settings.automationMode == GainRider::kAutomationWrite;
   for (int i = 0; i < nFrames; ++i)
   {
     // Inputs are read before outputs are written, so buffers may be shared.
     const double inL = mainL[i], inR = mainR[i], kL = keyL[i], kR = keyR[i];
-    const double automationGain = mAutomationGainSmoother.Process(mAutomationGain_db);
-    GainRider::Settings settings;
-    settings.preFilterMode = mPreFilterMode;
-    settings.threshold_db = mTargetLevel_db + mNoiseLevel_db;
-    settings.autoRelease = mAutoRelease;
-    settings.target_db = mTargetLevel_db;
-    settings.minGain_db = mMinGain_db;
-    settings.maxGain_db = mMaxGain_db;
-    settings.idleGain_db = mIdleGain_db;
-    settings.power = mPower;
-    settings.outputGain_db = mOutputGain_db;
-    settings.filterFocus = mFilterFocus;
-    settings.automationMode = mGainAutomationMode;
-    settings.sideChainMode = mSideChainMode;
+    const double automationGain = mAutomationGainSmoother.Process(mSettings.automationGain_db);
     mRider.ProcessSample(inL, inR, kL, kR, settings, automationGain);
     outL[i] = mRider.mOutL;
     outR[i] = mRider.mOutR;
 
     if (mMeterTimer.Tick()) mMetersDue = true;
-    if (mAutomationTimer.Tick() && mGainAutomationMode == 1) mAutomationWriteDue = true;
+    if (mAutomationTimer.Tick() && writing) mAutomationWriteDue = true;
   }
 }

@@ -16,12 +16,6 @@ using namespace Steinberg;
 namespace
 {
 
-constexpr const char* kFactoryURL = "https://www.korvel-audio.example/";
-constexpr const char* kFactoryEmail = "support@korvel-audio.example";
-constexpr const char* kCategory = "Audio Module Class";
-constexpr const char* kSubCategories = "Fx|Dynamics";
-constexpr const char* kSdkVersion = "VST 3.6.13";
-
 std::unique_ptr<iplug::Vst3PluginFactory>& Factory()
 {
   static std::unique_ptr<iplug::Vst3PluginFactory> gPluginFactory;
@@ -34,8 +28,8 @@ const PFactoryInfo& FactoryInfo()
   {
     PFactoryInfo i{};
     iplug::vst3::CopyToChars(i.vendor, PFactoryInfo::kNameSize, ferrolun2::kMfrName);
-    iplug::vst3::CopyToChars(i.url, PFactoryInfo::kURLSize, kFactoryURL);
-    iplug::vst3::CopyToChars(i.email, PFactoryInfo::kEmailSize, kFactoryEmail);
+    iplug::vst3::CopyToChars(i.url, PFactoryInfo::kURLSize, ferrolun2::kVendorURL);
+    iplug::vst3::CopyToChars(i.email, PFactoryInfo::kEmailSize, ferrolun2::kVendorEmail);
     i.flags = PFactoryInfo::kUnicode;
     return i;
   }();
@@ -61,13 +55,13 @@ const PClassInfo2& FillClassInfo(const TUID classId)
     PClassInfo2 i{};
     std::copy_n(classId, sizeof(TUID), i.cid);
     i.cardinality = PClassInfo::kManyInstances;
-    iplug::vst3::CopyToChars(i.category, PClassInfo::kCategorySize, kCategory);
+    iplug::vst3::CopyToChars(i.category, PClassInfo::kCategorySize, ferrolun2::kVst3Category);
     iplug::vst3::CopyToChars(i.name, PClassInfo::kNameSize, ferrolun2::kPluginName);
     i.classFlags = Vst::kSimpleModeSupported;
-    iplug::vst3::CopyToChars(i.subCategories, PClassInfo2::kSubCategoriesSize, kSubCategories);
+    iplug::vst3::CopyToChars(i.subCategories, PClassInfo2::kSubCategoriesSize, ferrolun2::kVst3SubCategories);
     iplug::vst3::CopyToChars(i.vendor, PClassInfo2::kVendorSize, "");
     iplug::vst3::CopyToChars(i.version, PClassInfo2::kVersionSize, ferrolun2::kVersionText);
-    iplug::vst3::CopyToChars(i.sdkVersion, PClassInfo2::kVersionSize, kSdkVersion);
+    iplug::vst3::CopyToChars(i.sdkVersion, PClassInfo2::kVersionSize, ferrolun2::kVst3SdkVersion);
     return i;
   }();
   return info;
@@ -75,7 +69,8 @@ const PClassInfo2& FillClassInfo(const TUID classId)
 
 bool RegisterPluginClass()
 {
-  static const TUID classId = INLINE_UID(0xF2AEE70D, 0x00DE4F4E, ferrolun2::kMfrID, ferrolun2::kUniqueID);
+  static const TUID classId = INLINE_UID(ferrolun2::kVst3ClassIdWord1, ferrolun2::kVst3ClassIdWord2,
+                                         ferrolun2::kMfrID, ferrolun2::kUniqueID);
   return Factory()->RegisterClass(FillClassInfo(classId), &CreateVst3Instance, nullptr);
 }
 
@@ -102,4 +97,15 @@ FERROLUN2_EXPORT bool InitDll()
 FERROLUN2_EXPORT bool ExitDll()
 {
   return true;
+}
+
+// The Linux entry points a VST3 host calls right after loading and right before unloading.
+FERROLUN2_EXPORT bool ModuleEntry(void* sharedLibraryHandle)
+{
+  return iplug::EnterVst3Module(sharedLibraryHandle, &InitDll);
+}
+
+FERROLUN2_EXPORT bool ModuleExit()
+{
+  return iplug::ExitVst3Module(&ExitDll);
 }

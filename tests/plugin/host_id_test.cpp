@@ -1,4 +1,4 @@
-#include "framework/core/host_id.h"
+#include "plugin/host_id.h"
 
 #include <gtest/gtest.h>
 

@@ -62,6 +62,8 @@ TEST(RideDriver, RaisesMeterAndAutomationFlagsOnTimeAcrossBlocks)
   plugin->mSampleRate = 48000.0;
   plugin->ResetDsp();
   plugin->mGainAutomationMode = 1;
+  plugin->MarkEngineChanged(kEngineFrameSettings);
+  plugin->ApplyEngineChanges();
   Block block(1);
   std::vector<int> meterFrames, automationFrames;
   // One frame per block: the counters must carry over every block boundary.
@@ -85,6 +87,8 @@ TEST(RideDriver, AutomationFlagWaitsForWriteModeWhileTheCounterRuns)
   plugin->ProcessRideBlock(block.inPtrs.data(), block.outPtrs.data(), 1000, 2, 2);
   EXPECT_FALSE(plugin->mAutomationWriteDue);
   plugin->mGainAutomationMode = 1;
+  plugin->MarkEngineChanged(kEngineFrameSettings);
+  plugin->ApplyEngineChanges();
   plugin->ProcessRideBlock(block.inPtrs.data(), block.outPtrs.data(), 399, 2, 2);
   EXPECT_FALSE(plugin->mAutomationWriteDue);
   plugin->ProcessRideBlock(block.inPtrs.data(), block.outPtrs.data(), 1, 2, 2);

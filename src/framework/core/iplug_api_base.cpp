@@ -1,12 +1,10 @@
 #include "framework/core/iplug_api_base.h"
 
-#include "framework/core/host_id.h"
-
 namespace iplug
 {
 
 IPlugAPIBase::IPlugAPIBase(const PluginConfig& config, PluginApi api)
-    : IPluginBase(config, api), mTimer(mUILock, [this] { OnTimer(); })
+    : IPluginBase(config, api), mHostCalls(config.nParams), mTimer(mUILock, [this] { OnTimer(); })
 {
 }
 
@@ -36,7 +34,7 @@ void IPlugAPIBase::SendParameterValueFromUI(int paramIdx, double normalizedValue
 void IPlugAPIBase::SetHost(const char* name)
 {
   SetHostName(name);
-  if (GetHost() == -1) SetHostId(IdentifyHost(name ? name : ""));
+  if (GetHost() == -1) SetHostId(HostNumberOf(name));
 }
 
 void IPlugAPIBase::OnTimer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/host_call_queue.h"
 #include "framework/core/imutex.h"
 #include "framework/core/iplugin_base.h"
 #include "framework/core/ui_timer.h"
@@ -25,10 +26,13 @@ public:
   void BeginInformHostOfParamChangeFromUI(int paramIdx) override { BeginHostEdit(paramIdx); }
   void EndInformHostOfParamChangeFromUI(int paramIdx) override { EndHostEdit(paramIdx); }
 
-  /** Edit gestures and values towards the host; UI thread only. */
-  virtual void BeginHostEdit(int /*paramIdx*/) {}
-  virtual void EndHostEdit(int /*paramIdx*/) {}
-  virtual void SendParamToHost(int /*paramIdx*/, double /*normalized*/) {}
+  /**
+   * Edit gestures and values towards the host. Callable from any thread: they are queued and the
+   * format hands them to the host on its UI thread.
+   */
+  void BeginHostEdit(int paramIdx) { mHostCalls.BeginEdit(paramIdx); }
+  void EndHostEdit(int paramIdx) { mHostCalls.EndEdit(paramIdx); }
+  void SendParamToHost(int paramIdx, double normalized) { mHostCalls.Edit(paramIdx, normalized); }
 
   /** Takes the host's name and, the first time, identifies the host by it. */
   void SetHost(const char* name);
@@ -46,8 +50,12 @@ protected:
   /** The framework's work on each tick; formats add theirs and then call this. */
   virtual void OnTimer();
 
+  /** What waits for the host; formats deliver it on the host's UI thread, outside every lock. */
+  HostCallQueue& HostCalls() { return mHostCalls; }
+
 private:
   IMutex mUILock;
+  HostCallQueue mHostCalls;
   UITimer mTimer;
 };
 

@@ -17,6 +17,8 @@ class IPlugProcessor
 public:
   static constexpr double kDefaultSampleRate = 44100.0;
   static constexpr int kDefaultBlockSize = 1024;
+  /** The longest piece ProcessAudioBlock is given; longer host blocks arrive in pieces. */
+  static constexpr int kMaxChunkFrames = 4096;
 
   explicit IPlugProcessor(const PluginConfig& config);
   virtual ~IPlugProcessor() = default;
@@ -42,7 +44,10 @@ public:
 
 protected:
   void SetSampleRate(double sampleRate) { mSampleRate = sampleRate; }
-  /** Sets the largest block and sizes the conversion buffers; never call it on the audio thread. */
+  /**
+   * Sets the largest block the host announced and sizes the conversion buffers (for at most
+   * kMaxChunkFrames); never call it on the audio thread.
+   */
   void SetBlockSize(int blockSize);
 
   /**
@@ -59,6 +64,7 @@ private:
   int mMaxOut = 0;
   double mSampleRate = kDefaultSampleRate;
   int mBlockSize = kDefaultBlockSize;
+  int mChunkFrames = kDefaultBlockSize;
   std::atomic<int> mLatency{0};
   int mConnectedIn = 0;
   int mConnectedOut = 0;
@@ -76,7 +82,7 @@ void IPlugProcessor::ProcessBuffers(const T* const* inputs, T* const* outputs, i
   static_assert(std::is_same_v<T, float> || std::is_same_v<T, double>);
   mConnectedIn = nConnectedIn;
   mConnectedOut = nConnectedOut;
-  const int chunk = std::max(mBlockSize, 1);
+  const int chunk = mChunkFrames;
   int done = 0;
   do
   {

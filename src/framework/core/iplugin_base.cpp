@@ -11,7 +11,8 @@ IPluginBase::IPluginBase(const PluginConfig& config, PluginApi api)
       mMfrID(config.mfrID), mAPI(api), mStateChunks(config.plugDoesChunks), mHasUI(config.plugHasUI),
       mEditorWidth(config.plugWidth), mEditorHeight(config.plugHeight), mMinWidth(config.plugMinWidth),
       mMaxWidth(config.plugMaxWidth), mMinHeight(config.plugMinHeight), mMaxHeight(config.plugMaxHeight),
-      mHostResize(config.plugHostResize), mPresets(size_t(config.nPresets > 0 ? config.nPresets : 0))
+      mHostResize(config.plugHostResize), mPresets(size_t(config.nPresets > 0 ? config.nPresets : 0)),
+      mIdentifyHost(config.identifyHost)
 {
 }
 
@@ -56,6 +57,7 @@ int IPluginBase::UnserializeParams(const IChunkBuffer& chunk, int startPos)
   // A truncated state changes nothing.
   const int size = NParams() * static_cast<int>(sizeof(double));
   if (startPos < 0 || startPos + size > chunk.Size()) return -1;
+  const ParamChangeGate::Write batch(mParamChanges);
   int pos = startPos;
   for (int i = 0; i < NParams(); ++i)
   {

@@ -2,6 +2,7 @@
 
 #include "framework/core/ichunk.h"
 #include "framework/core/ieditor_delegate.h"
+#include "framework/core/param_change_gate.h"
 #include "framework/core/plugin_config.h"
 
 #include <atomic>
@@ -67,6 +68,9 @@ public:
     return UnserializeParams(chunk, startPos);
   }
 
+  /** Marks spans of parameter changes, so that readers of the plug-in's mirrors see whole spans. */
+  ParamChangeGate& ParamChanges() { return mParamChanges; }
+
   bool SerializeParams(IChunkBuffer& chunk) const;
   /** Reads every parameter's value and reports each with kSourcePreset. */
   int UnserializeParams(const IChunkBuffer& chunk, int startPos);
@@ -74,6 +78,7 @@ public:
 protected:
   void SetHostName(const char* name);
   void SetHostId(int host) { mHost.store(host, std::memory_order_relaxed); }
+  int HostNumberOf(const char* name) const { return mIdentifyHost ? mIdentifyHost(name ? name : "") : 0; }
 
 private:
   std::string mPluginName;
@@ -95,6 +100,8 @@ private:
   std::atomic<int> mHost{-1};
   std::string mHostName;
   std::vector<IPreset> mPresets;
+  int (*mIdentifyHost)(const char*);
+  ParamChangeGate mParamChanges;
 };
 
 } // namespace iplug

@@ -30,6 +30,8 @@ struct PluginConfig
   int plugMaxHeight = 0;
   bool plugHostResize = false;
   const char* bundleID = "";
+  /** Turns the host's name into the plug-in's host number (0: unknown); none makes every host 0. */
+  int (*identifyHost)(const char* hostName) = nullptr;
 };
 
 /** Packs four characters into an identifier, the first in the most significant byte. */

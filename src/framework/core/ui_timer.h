@@ -2,18 +2,17 @@
 
 #include "framework/core/imutex.h"
 
-#include <condition_variable>
+#include <atomic>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace iplug
 {
 
 /**
  * The periodic UI tick of a plug-in. It is driven either by the host's run loop, which calls
- * Tick() on the host's UI thread, or by a thread of its own. Ticks hold the UI lock, which the
- * editor holds too, so timer work and editor work never overlap.
+ * Tick() on the host's UI thread, or by the library's timer thread, one thread for every instance
+ * of the library that has no run loop. Ticks hold the UI lock, which the editor holds too, so
+ * timer work and editor work never overlap.
  */
 class UITimer
 {
@@ -25,24 +24,19 @@ public:
   UITimer(const UITimer&) = delete;
   UITimer& operator=(const UITimer&) = delete;
 
-  /** Starts the own thread, unless it runs already. */
+  /** Lets the library's timer thread tick this timer, unless it does already. */
   void StartThread();
-  /** Stops the own thread and waits until its last tick has ended. */
+  /** Takes the timer off the library's thread; a tick in progress has ended when this returns. */
   void StopThread();
-  bool ThreadRunning() const { return mThread.joinable(); }
+  bool ThreadRunning() const { return mOnThread.load(std::memory_order_relaxed); }
 
-  /** One tick; called by the own thread or by the host's run loop. */
+  /** One tick; called by the library's timer thread or by the host's run loop. */
   void Tick();
 
 private:
-  void Run();
-
   IMutex& mUILock;
   std::function<void()> mOnTick;
-  std::thread mThread;
-  std::mutex mStopMutex;
-  std::condition_variable mStopSignal;
-  bool mStop = false;
+  std::atomic<bool> mOnThread{false};
 };
 
 } // namespace iplug

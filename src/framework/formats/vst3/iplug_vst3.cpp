@@ -1,5 +1,7 @@
 #include "framework/formats/vst3/iplug_vst3.h"
 
+#include "framework/formats/vst3/iplug_vst3_host_entry.h"
+#include "framework/formats/vst3/vst3_library_context.h"
 #include "framework/formats/vst3/vst3_run_loop_timer.h"
 
 #include "pluginterfaces/vst/ivsthostapplication.h"
@@ -10,6 +12,37 @@ using namespace Steinberg;
 
 namespace iplug
 {
+
+namespace
+{
+// A host may answer a call by calling back in and queueing more (a restart that re-activates); a few
+// rounds hand that on, without letting two parties ping-pong for ever.
+constexpr int kMaxDeliveryRounds = 4;
+} // namespace
+
+/** Hands queued calls to the host's component handler. */
+class IPlugVST3::HostCallSink final : public iplug::HostCallSink
+{
+public:
+  explicit HostCallSink(IPtr<Vst::IComponentHandler> handler) : mHandler(std::move(handler)) {}
+
+  void Restart(int flags) override
+  {
+    int32 vstFlags = 0;
+    if (flags & HostCallQueue::kRestartLatency) vstFlags |= Vst::kLatencyChanged;
+    if (flags & HostCallQueue::kRestartParamValues) vstFlags |= Vst::kParamValuesChanged;
+    if (vstFlags) mHandler->restartComponent(vstFlags);
+  }
+  void BeginEdit(int paramIdx) override { mHandler->beginEdit(static_cast<Vst::ParamID>(paramIdx)); }
+  void PerformEdit(int paramIdx, double normalized) override
+  {
+    mHandler->performEdit(static_cast<Vst::ParamID>(paramIdx), normalized);
+  }
+  void EndEdit(int paramIdx) override { mHandler->endEdit(static_cast<Vst::ParamID>(paramIdx)); }
+
+private:
+  IPtr<Vst::IComponentHandler> mHandler; // kept alive while a call re-enters and changes handlers
+};
 
 IPlugVST3::IPlugVST3(const PluginConfig& config)
     : IPlugAPIBase(config, kAPIVST3), IPlugProcessor(config), mUIThread(std::this_thread::get_id()),
@@ -36,6 +69,8 @@ tresult PLUGIN_API IPlugVST3::queryInterface(const TUID queried, void** obj)
     found = static_cast<Vst::IAudioProcessor*>(this);
   else if (FUnknownPrivate::iidEqual(queried, Vst::IEditController::iid))
     found = static_cast<Vst::IEditController*>(this);
+  else if (FUnknownPrivate::iidEqual(queried, Presonus::IGainReductionInfo::iid))
+    found = static_cast<Presonus::IGainReductionInfo*>(this);
   if (!found)
   {
     *obj = nullptr;
@@ -66,8 +101,14 @@ uint32 PLUGIN_API IPlugVST3::release()
 tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
 {
   // Single-component hosts initialise the object once per role; only the first call sets it up.
-  if (mInitCount++ > 0) return kResultOk;
-  mUIThread = std::this_thread::get_id();
+  if (mInitCount > 0)
+  {
+    ++mInitCount;
+    return kResultOk;
+  }
+  mUIThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  const HostEntry entry(*this);
+  ++mInitCount;
 
   // The host's name as 8-bit text: the low byte of each unit, at most 127 characters. A host
   // that gives no name is identified as an unknown one.
@@ -80,13 +121,17 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
   }
   SetHost(name.c_str());
 
-  for (int i = 0; i < NParams(); ++i) OnParamChange(i, kSourceReset, -1);
+  {
+    const ParamChangeGate::Write batch(ParamChanges());
+    for (int i = 0; i < NParams(); ++i) OnParamChange(i, kSourceReset, -1);
+  }
   StartTimer(context);
   return kResultOk;
 }
 
 tresult PLUGIN_API IPlugVST3::terminate()
 {
+  const HostEntry entry(*this);
   if (mInitCount == 0) return kResultOk;
   if (--mInitCount > 0) return kResultOk;
   StopTimer();
@@ -96,9 +141,11 @@ tresult PLUGIN_API IPlugVST3::terminate()
 
 void IPlugVST3::StartTimer(FUnknown* context)
 {
-  if (FUnknownPtr<Linux::IRunLoop> runLoop(context); runLoop)
+  IPtr<Linux::IRunLoop> runLoop = FUnknownPtr<Linux::IRunLoop>(context);
+  if (!runLoop) runLoop = Vst3LibraryRunLoop();
+  if (runLoop)
   {
-    auto timer = owned(new Vst3RunLoopTimer([this] { TickUITimer(); }));
+    auto timer = owned(new Vst3RunLoopTimer([this] { OnRunLoopTick(); }));
     if (runLoop->registerTimer(timer, UITimer::kPeriodMs) == kResultOk)
     {
       mRunLoop = runLoop;
@@ -121,39 +168,26 @@ void IPlugVST3::StopTimer()
   StopUITimer();
 }
 
-void IPlugVST3::OnTimer()
+void IPlugVST3::OnRunLoopTick()
 {
-  if (mLatencyReportPending.exchange(false) && mComponentHandler)
-    mComponentHandler->restartComponent(Vst::kLatencyChanged);
-  IPlugAPIBase::OnTimer();
+  TickUITimer();
+  // The run loop is the host's UI thread at its leisure: the moment to tell the host what waits.
+  if (OnUIThread() && mUIDepth == 0) DeliverHostCalls();
+}
+
+void IPlugVST3::DeliverHostCalls()
+{
+  if (mDelivering || !mComponentHandler) return;
+  mDelivering = true;
+  HostCallSink sink(mComponentHandler);
+  for (int round = 0; round < kMaxDeliveryRounds && HostCalls().Pending(); ++round) HostCalls().Deliver(sink);
+  mDelivering = false;
 }
 
 void IPlugVST3::ChangeLatency(int samples)
 {
   IPlugProcessor::ChangeLatency(samples);
-  // Hosts accept a latency restart only on their UI thread; elsewhere the next UI tick reports it.
-  if (OnUIThread() && mComponentHandler)
-    mComponentHandler->restartComponent(Vst::kLatencyChanged);
-  else
-    mLatencyReportPending.store(true);
-}
-
-void IPlugVST3::BeginHostEdit(int paramIdx)
-{
-  if (mComponentHandler && GetParam(paramIdx))
-    mComponentHandler->beginEdit(static_cast<Vst::ParamID>(paramIdx));
-}
-
-void IPlugVST3::EndHostEdit(int paramIdx)
-{
-  if (mComponentHandler && GetParam(paramIdx))
-    mComponentHandler->endEdit(static_cast<Vst::ParamID>(paramIdx));
-}
-
-void IPlugVST3::SendParamToHost(int paramIdx, double normalized)
-{
-  if (mComponentHandler && GetParam(paramIdx))
-    mComponentHandler->performEdit(static_cast<Vst::ParamID>(paramIdx), normalized);
+  HostCalls().RequestRestart(HostCallQueue::kRestartLatency);
 }
 
 void IPlugVST3::SetVST3ParamNormalized(int paramIdx, double normalized)

@@ -4,6 +4,7 @@
 #include "framework/core/iplug_processor.h"
 #include "framework/formats/vst3/vst3_bus_layout.h"
 
+#include "ipslgainreduction.h"
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -21,12 +22,19 @@ class Vst3RunLoopTimer;
 /**
  * The VST3 format base: one object that is component, audio processor and edit controller.
  * Parameter ids are the parameter indices.
+ *
+ * Threads: the host's UI thread is the thread that initialised the object. Every call into the host
+ * (latency restarts, edits) waits in the host-call queue until that thread is ours to use: a tick of
+ * the host's run loop (from the initialise context, or the factory's host context), or the way out
+ * of a call the host makes on it. Hosts that offer no run loop get their periodic update from the
+ * library's timer thread, which never calls the host.
  */
 class IPlugVST3 : public IPlugAPIBase,
                   public IPlugProcessor,
                   public Steinberg::Vst::IComponent,
                   public Steinberg::Vst::IAudioProcessor,
-                  public Steinberg::Vst::IEditController
+                  public Steinberg::Vst::IEditController,
+                  public Presonus::IGainReductionInfo
 {
 public:
   explicit IPlugVST3(const PluginConfig& config);
@@ -92,35 +100,40 @@ public:
   Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
+  // IGainReductionInfo: the ride is not a gain reduction a host should show.
+  double PLUGIN_API getGainReductionValueInDb() override { return 0.0; }
+
   // Framework operations the plug-in calls
+  /** Stores the latency; the host is told on its UI thread. */
   void ChangeLatency(int samples) override;
-  void BeginHostEdit(int paramIdx) override;
-  void EndHostEdit(int paramIdx) override;
-  void SendParamToHost(int paramIdx, double normalized) override;
   /** The parameter takes the normalised value; the host is not told. */
   void SetVST3ParamNormalized(int paramIdx, double normalized);
 
-protected:
-  void OnTimer() override;
-
 private:
-  bool OnUIThread() const { return std::this_thread::get_id() == mUIThread; }
+  class HostEntry;
+  class HostCallSink;
+
+  bool OnUIThread() const { return std::this_thread::get_id() == mUIThread.load(std::memory_order_relaxed); }
   void StartTimer(Steinberg::FUnknown* context);
   void StopTimer();
+  void OnRunLoopTick();
+  /** Hands the host what waits for it: UI thread only, no lock held, never nested. */
+  void DeliverHostCalls();
   template <typename T>
   void ProcessHostBuffers(Steinberg::Vst::ProcessData& data);
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
 
   std::atomic<Steinberg::uint32> mRefCount{1};
   int mInitCount = 0;
-  std::thread::id mUIThread;
+  std::atomic<std::thread::id> mUIThread;
+  int mUIDepth = 0;         // host calls in progress on the UI thread
+  bool mDelivering = false; // DeliverHostCalls is running (UI thread)
   Vst3BusLayout mBusLayout;
   bool mProcessingSetUp = false;
   bool mActive = false;
   Steinberg::IPtr<Steinberg::Vst::IComponentHandler> mComponentHandler;
   Steinberg::IPtr<Steinberg::Linux::IRunLoop> mRunLoop;
   Steinberg::IPtr<Vst3RunLoopTimer> mRunLoopTimer;
-  std::atomic<bool> mLatencyReportPending{false};
 };
 
 } // namespace iplug

@@ -1,6 +1,8 @@
 // The edit-controller role of the VST3 object: parameters, state and the editor view.
 #include "framework/formats/vst3/iplug_vst3.h"
 
+#include "framework/formats/vst3/iplug_vst3_host_entry.h"
+
 #include "framework/formats/vst3/vst3_strings.h"
 
 #include "pluginterfaces/base/ibstream.h"
@@ -37,15 +39,19 @@ tresult PLUGIN_API IPlugVST3::getControllerClassId(TUID)
 
 tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
 {
+  const HostEntry entry(*this);
   if (!state) return kInvalidArgument;
   IChunkBuffer chunk;
   if (!ReadStream(state, chunk)) return kResultFalse;
   if (chunk.Size() == 0) return kResultOk; // nothing saved, nothing to restore
+  // The whole state is one change: the audio side sees all of it or none.
+  const ParamChangeGate::Write batch(ParamChanges());
   return ReadState(chunk, 0) >= 0 ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
 {
+  const HostEntry entry(*this);
   if (!state) return kInvalidArgument;
   IChunkBuffer chunk;
   if (!WriteState(chunk)) return kResultFalse;
@@ -58,16 +64,19 @@ tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
 // The component's state already lives in this object.
 tresult PLUGIN_API IPlugVST3::setComponentState(IBStream* state)
 {
+  const HostEntry entry(*this);
   return state ? kResultOk : kInvalidArgument;
 }
 
 int32 PLUGIN_API IPlugVST3::getParameterCount()
 {
+  const HostEntry entry(*this);
   return NParams();
 }
 
 tresult PLUGIN_API IPlugVST3::getParameterInfo(int32 paramIndex, Vst::ParameterInfo& info)
 {
+  const HostEntry entry(*this);
   const IParam* param = GetParam(paramIndex);
   if (!param) return kInvalidArgument;
   info.id = static_cast<Vst::ParamID>(paramIndex);
@@ -86,6 +95,7 @@ tresult PLUGIN_API IPlugVST3::getParameterInfo(int32 paramIndex, Vst::ParameterI
 tresult PLUGIN_API IPlugVST3::getParamStringByValue(Vst::ParamID id, Vst::ParamValue valueNormalized,
                                                     Vst::String128 string)
 {
+  const HostEntry entry(*this);
   const IParam* param = GetParam(static_cast<int>(id));
   if (!param || !string) return kInvalidArgument;
   vst3::Utf8ToUnits(string, 128, param->GetDisplay(param->FromNormalized(valueNormalized)));
@@ -95,6 +105,7 @@ tresult PLUGIN_API IPlugVST3::getParamStringByValue(Vst::ParamID id, Vst::ParamV
 tresult PLUGIN_API IPlugVST3::getParamValueByString(Vst::ParamID id, Vst::TChar* string,
                                                     Vst::ParamValue& valueNormalized)
 {
+  const HostEntry entry(*this);
   const IParam* param = GetParam(static_cast<int>(id));
   if (!param || !string) return kInvalidArgument;
   double value = 0.0;
@@ -105,24 +116,28 @@ tresult PLUGIN_API IPlugVST3::getParamValueByString(Vst::ParamID id, Vst::TChar*
 
 Vst::ParamValue PLUGIN_API IPlugVST3::normalizedParamToPlain(Vst::ParamID id, Vst::ParamValue valueNormalized)
 {
+  const HostEntry entry(*this);
   const IParam* param = GetParam(static_cast<int>(id));
   return param ? param->FromNormalized(valueNormalized) : valueNormalized;
 }
 
 Vst::ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(Vst::ParamID id, Vst::ParamValue plainValue)
 {
+  const HostEntry entry(*this);
   const IParam* param = GetParam(static_cast<int>(id));
   return param ? param->NormalizeValue(plainValue) : plainValue;
 }
 
 Vst::ParamValue PLUGIN_API IPlugVST3::getParamNormalized(Vst::ParamID id)
 {
+  const HostEntry entry(*this);
   const IParam* param = GetParam(static_cast<int>(id));
   return param ? param->GetNormalized() : 0.0;
 }
 
 tresult PLUGIN_API IPlugVST3::setParamNormalized(Vst::ParamID id, Vst::ParamValue value)
 {
+  const HostEntry entry(*this);
   IParam* param = GetParam(static_cast<int>(id));
   if (!param) return kInvalidArgument;
   const double before = param->Value();
@@ -133,14 +148,15 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(Vst::ParamID id, Vst::ParamValu
 
 tresult PLUGIN_API IPlugVST3::setComponentHandler(Vst::IComponentHandler* handler)
 {
-  // The UI tick uses the handler too.
-  const IMutexLock lock(GetUILock());
+  // What waited for want of a handler goes out on the way out of this call.
+  const HostEntry entry(*this);
   mComponentHandler = handler;
   return kResultOk;
 }
 
 IPlugView* PLUGIN_API IPlugVST3::createView(FIDString)
 {
+  const HostEntry entry(*this);
   return nullptr;
 }
 

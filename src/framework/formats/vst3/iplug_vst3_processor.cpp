@@ -1,12 +1,16 @@
 // The audio-processor role of the VST3 object: buses, processing set-up and the block entry.
 #include "framework/formats/vst3/iplug_vst3.h"
 
+#include "framework/core/denormals.h"
+#include "framework/formats/vst3/iplug_vst3_host_entry.h"
+
 #include "framework/formats/vst3/vst3_strings.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 #include <array>
+#include <cmath>
 #include <type_traits>
 
 using namespace Steinberg;
@@ -18,6 +22,9 @@ namespace
 {
 
 constexpr int kMaxChannels = 8;
+// The highest sample rate a host may set up: far above any audio interface, far below what would
+// ask the engine for absurd amounts of memory.
+constexpr double kMaxSampleRate = 768000.0;
 
 bool IsAudioBus(Vst::MediaType type)
 {
@@ -43,6 +50,7 @@ Vst::SpeakerArrangement ArrangementOf(int channels)
 
 int32 PLUGIN_API IPlugVST3::getBusCount(Vst::MediaType type, Vst::BusDirection dir)
 {
+  const HostEntry entry(*this);
   if (!IsAudioBus(type)) return 0;
   return mBusLayout.NBuses(dir == Vst::kInput);
 }
@@ -50,6 +58,7 @@ int32 PLUGIN_API IPlugVST3::getBusCount(Vst::MediaType type, Vst::BusDirection d
 tresult PLUGIN_API IPlugVST3::getBusInfo(Vst::MediaType type, Vst::BusDirection dir, int32 index,
                                          Vst::BusInfo& bus)
 {
+  const HostEntry entry(*this);
   const bool input = dir == Vst::kInput;
   if (!IsAudioBus(type) || index < 0 || index >= mBusLayout.NBuses(input)) return kInvalidArgument;
   bus.mediaType = Vst::kAudio;
@@ -69,6 +78,7 @@ tresult PLUGIN_API IPlugVST3::getRoutingInfo(Vst::RoutingInfo&, Vst::RoutingInfo
 tresult PLUGIN_API IPlugVST3::activateBus(Vst::MediaType type, Vst::BusDirection dir, int32 index,
                                           TBool state)
 {
+  const HostEntry entry(*this);
   if (!IsAudioBus(type)) return kInvalidArgument;
   return mBusLayout.SetBusActive(dir == Vst::kInput, index, state != 0) ? kResultOk : kInvalidArgument;
 }
@@ -81,6 +91,7 @@ tresult PLUGIN_API IPlugVST3::setIoMode(Vst::IoMode)
 tresult PLUGIN_API IPlugVST3::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns,
                                                  Vst::SpeakerArrangement* outputs, int32 numOuts)
 {
+  const HostEntry entry(*this);
   if (numIns < 0 || numOuts < 0 || numIns > Vst3BusLayout::kMaxBuses || numOuts > Vst3BusLayout::kMaxBuses ||
       (numIns > 0 && !inputs) || (numOuts > 0 && !outputs))
     return kInvalidArgument;
@@ -94,6 +105,7 @@ tresult PLUGIN_API IPlugVST3::setBusArrangements(Vst::SpeakerArrangement* inputs
 tresult PLUGIN_API IPlugVST3::getBusArrangement(Vst::BusDirection dir, int32 index,
                                                 Vst::SpeakerArrangement& arr)
 {
+  const HostEntry entry(*this);
   const bool input = dir == Vst::kInput;
   if (index < 0 || index >= mBusLayout.NBuses(input)) return kInvalidArgument;
   arr = ArrangementOf(mBusLayout.BusChannels(input, index));
@@ -118,8 +130,11 @@ uint32 PLUGIN_API IPlugVST3::getTailSamples()
 
 tresult PLUGIN_API IPlugVST3::setupProcessing(Vst::ProcessSetup& setup)
 {
+  const HostEntry entry(*this);
+  // Rates are checked once, here: everything behind trusts them.
   if ((setup.symbolicSampleSize != Vst::kSample32 && setup.symbolicSampleSize != Vst::kSample64) ||
-      !(setup.sampleRate > 0.0) || setup.maxSamplesPerBlock <= 0)
+      !std::isfinite(setup.sampleRate) || !(setup.sampleRate > 0.0) || setup.sampleRate > kMaxSampleRate ||
+      setup.maxSamplesPerBlock <= 0)
     return kInvalidArgument;
   if (mActive) return kResultFalse;
   SetSampleRate(setup.sampleRate);
@@ -131,6 +146,7 @@ tresult PLUGIN_API IPlugVST3::setupProcessing(Vst::ProcessSetup& setup)
 
 tresult PLUGIN_API IPlugVST3::setActive(TBool state)
 {
+  const HostEntry entry(*this);
   mActive = state != 0;
   OnProcessingReset();
   return kResultOk;
@@ -138,6 +154,7 @@ tresult PLUGIN_API IPlugVST3::setActive(TBool state)
 
 tresult PLUGIN_API IPlugVST3::setProcessing(TBool)
 {
+  const HostEntry entry(*this);
   return kResultOk;
 }
 
@@ -215,6 +232,7 @@ tresult PLUGIN_API IPlugVST3::process(Vst::ProcessData& data)
   if (data.symbolicSampleSize != Vst::kSample32 && data.symbolicSampleSize != Vst::kSample64)
     return kInvalidArgument;
 
+  const ScopedFlushDenormals noDenormals;
   ApplyParameterChanges(data.inputParameterChanges);
 
   if (data.symbolicSampleSize == Vst::kSample32)

@@ -1,5 +1,7 @@
 #include "framework/formats/vst3/vst3_factory.h"
 
+#include "framework/formats/vst3/vst3_library_context.h"
+
 #include <cstring>
 
 using namespace Steinberg;
@@ -77,6 +79,8 @@ uint32 PLUGIN_API Vst3PluginFactory::release()
   while (count > 0 && !mRefCount.compare_exchange_weak(count, count - 1))
   {
   }
+  // The last host reference gone: so is the host's context, which may not outlive the host.
+  if (count == 1) SetVst3LibraryContext(nullptr);
   return count > 0 ? count - 1 : 0;
 }
 
@@ -136,9 +140,11 @@ tresult PLUGIN_API Vst3PluginFactory::createInstance(FIDString cid, FIDString qu
   return kNoInterface;
 }
 
-tresult PLUGIN_API Vst3PluginFactory::setHostContext(FUnknown*)
+tresult PLUGIN_API Vst3PluginFactory::setHostContext(FUnknown* context)
 {
-  return kNotImplemented;
+  // Kept for the instances: a run loop offered here serves those whose own context has none.
+  SetVst3LibraryContext(context);
+  return kResultOk;
 }
 
 } // namespace iplug

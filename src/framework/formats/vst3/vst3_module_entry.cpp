@@ -1,4 +1,3 @@
-// The Linux entry points a VST3 host calls right after loading and right before unloading.
 #include "framework/formats/vst3/vst3_module_entry.h"
 
 #include <atomic>
@@ -28,21 +27,20 @@ void* Vst3LibraryHandle()
   return LibraryHandle().load();
 }
 
-} // namespace iplug
-
-FERROLUN2_EXPORT bool ModuleEntry(void* sharedLibraryHandle)
+bool EnterVst3Module(void* sharedLibraryHandle, bool (*initDll)())
 {
-  // Hosts may enter more than once; only the first entry initialises.
-  if (iplug::EntryCount()++ > 0) return true;
-  iplug::LibraryHandle().store(sharedLibraryHandle);
-  return InitDll();
+  if (EntryCount()++ > 0) return true;
+  LibraryHandle().store(sharedLibraryHandle);
+  return initDll ? initDll() : true;
 }
 
-FERROLUN2_EXPORT bool ModuleExit()
+bool ExitVst3Module(bool (*exitDll)())
 {
-  if (iplug::EntryCount().load() <= 0) return false;
-  if (--iplug::EntryCount() > 0) return true;
-  const bool ok = ExitDll();
-  iplug::LibraryHandle().store(nullptr);
+  if (EntryCount().load() <= 0) return false;
+  if (--EntryCount() > 0) return true;
+  const bool ok = exitDll ? exitDll() : true;
+  LibraryHandle().store(nullptr);
   return ok;
 }
+
+} // namespace iplug

@@ -5,11 +5,15 @@
 namespace iplug
 {
 
-/** The handle of the loaded library, kept by the module entry; null before ModuleEntry. */
+/**
+ * The Linux library entry and exit a VST3 host calls right after loading and right before
+ * unloading (the library's exported ModuleEntry and ModuleExit forward here). A host may enter more
+ * than once; the library's own start-up runs at the first entry and its end at the last exit.
+ */
+bool EnterVst3Module(void* sharedLibraryHandle, bool (*initDll)());
+bool ExitVst3Module(bool (*exitDll)());
+
+/** The handle of the loaded library, kept by the module entry; null before it. */
 void* Vst3LibraryHandle();
 
 } // namespace iplug
-
-// Defined by the plug-in: start and end of the library's life in the host.
-extern "C" bool InitDll();
-extern "C" bool ExitDll();

@@ -1,8 +1,14 @@
-// Interface identifiers of the editor-view interfaces, which the SDK's own
-// identifier files leave out.
+// Interface identifiers of the editor-view interfaces and of the host extension the plug-in
+// answers, which the SDK's own identifier files leave out.
+#include "ipslgainreduction.h"
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+
+namespace Presonus
+{
+DEF_CLASS_IID(IGainReductionInfo)
+} // namespace Presonus
 
 namespace Steinberg
 {
