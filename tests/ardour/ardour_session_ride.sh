@@ -29,34 +29,35 @@ if ! find "$XDG_CACHE_HOME" -name '*.v3i' | grep -q .; then
   exit 1
 fi
 
-# Ardour 7.3 aborts now and then on a corrupted heap (in its export, with or without any plug-in;
-# about one run in twenty here): retry a run that does not end cleanly. If no try ends cleanly, an
-# export that one of them completed is used; the checks on it decide.
+# Ardour 7.3 aborts now and then on a corrupted heap in its export and session teardown, with or
+# without any plug-in. A run is retried only when that is what happened: a run without the plug-in,
+# or one that got past the plug-in's removal (deactivated, removed and released). A run that crashed
+# or hung while the plug-in was in the session fails the test at once.
 render() { # NAME CHANNELS with|without
-  local name=$1 try rc run completed=""
+  local name=$1 use=$3 try rc run
   for try in 1 2 3; do
     run=$work/$name-$try
     mkdir -p "$run/out"
     rc=0
     timeout 45 ardour7-lua "$here/ride_session.lua" "$run/session" "$work/vst3" "$here/level_steps.lua" "$run/out" \
       "$@" >"$run/log" 2>&1 || rc=$?
-    if grep -q "^ride: $name: exported" "$run/log" && [[ -s $run/out/$name.wav ]]; then
-      if ((rc == 0)); then
-        grep '^ride: ' "$run/log" | sed 's/^ride: /  /'
-        cp "$run/out/$name.wav" "$work/out/"
-        return 0
-      fi
-      [[ -n $completed ]] || completed=$run
+    local exported=0 past_plugin=0
+    grep -q "^ride: $name: exported" "$run/log" && [[ -s $run/out/$name.wav ]] && exported=1
+    [[ $use == without ]] || grep -q "^ride: $name: removed the plug-in" "$run/log" && past_plugin=1
+    if ((exported && past_plugin)); then
+      ((rc == 0)) || echo "Ardour ended $name with exit $rc after the plug-in was gone (its own teardown)"
+      grep '^ride: ' "$run/log" | sed 's/^ride: /  /'
+      cp "$run/out/$name.wav" "$work/out/"
+      return 0
     fi
-    echo "Ardour run $try of 3 for $name did not end cleanly (exit $rc); the end of its log:"
+    if ((!past_plugin)); then
+      echo "Ardour failed (exit $rc) while the plug-in was in the session ($name); the end of its log:"
+      tail -n 30 "$run/log" | sed 's/^/    /'
+      return 1
+    fi
+    echo "Ardour run $try of 3 for $name did not end cleanly without the plug-in (exit $rc); the end of its log:"
     tail -n 20 "$run/log" | sed 's/^/    /'
   done
-  if [[ -n $completed ]]; then
-    echo "WARNING: no clean run for $name; using the export of $(basename "$completed"), which Ardour completed before it crashed"
-    grep '^ride: ' "$completed/log" | sed 's/^ride: /  /'
-    cp "$completed/out/$name.wav" "$work/out/"
-    return 0
-  fi
   echo "no Ardour run for $name completed its export in 3 tries"
   return 1
 }

@@ -128,7 +128,9 @@ protected:
       const auto& source = inPlace ? main[c] : out[c];
       for (size_t i = 0; i < frames; ++i) result[c][i] = source[i];
       if (!inPlace)
+      {
         for (size_t i = frames; i < frames + 16; ++i) EXPECT_EQ(out[c][i], T(-99)) << "overrun";
+      }
     }
     return result;
   }
