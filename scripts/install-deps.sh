@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source-data
   libsndfile1-dev
+  libtinyxml-dev
   ardour
 )
 
