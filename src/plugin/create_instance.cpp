@@ -8,8 +8,8 @@ iplug::IMutex& CreationMutex()
   return sCreationMutex;
 }
 
-Ferrolun2* CreatePluginInstance()
+Ferrolun2* CreatePluginInstance(const iplug::InstanceInfo& info)
 {
   const iplug::IMutexLock lock(CreationMutex());
-  return new (std::nothrow) Ferrolun2(ferrolun2::MakeConfig());
+  return new (std::nothrow) Ferrolun2(info);
 }

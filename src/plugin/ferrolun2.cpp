@@ -1,6 +1,6 @@
 #include "plugin/ferrolun2.h"
 
-Ferrolun2::Ferrolun2(const iplug::PluginConfig& config) : ferrolun2::FormatBase(config)
+Ferrolun2::Ferrolun2(const iplug::InstanceInfo& info) : ferrolun2::FormatBase(ferrolun2::MakeConfig(), info)
 {
   // The engine starts at the framework's values before any host set-up.
   mSampleRate = GetSampleRate();

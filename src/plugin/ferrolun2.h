@@ -18,7 +18,7 @@
 class Ferrolun2 final : public ferrolun2::FormatBase, public IExtPDCHandler
 {
 public:
-  explicit Ferrolun2(const iplug::PluginConfig& config);
+  explicit Ferrolun2(const iplug::InstanceInfo& info);
   ~Ferrolun2() override;
 
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override;
@@ -103,7 +103,7 @@ private:
 };
 
 /** Makes one plug-in object under the process-wide creation lock; null when none was made. */
-Ferrolun2* CreatePluginInstance();
+Ferrolun2* CreatePluginInstance(const iplug::InstanceInfo& info);
 
 /** The process-wide creation lock of this library. */
 iplug::IMutex& CreationMutex();

@@ -41,7 +41,7 @@ FUnknown* CreateVst3Instance(void* /*context*/)
   Ferrolun2* plugin = nullptr;
   {
     const iplug::IMutexLock lock(CreationMutex());
-    plugin = new (std::nothrow) Ferrolun2(ferrolun2::MakeConfig());
+    plugin = new (std::nothrow) Ferrolun2(iplug::InstanceInfo{});
   }
   return plugin ? static_cast<Vst::IAudioProcessor*>(plugin) : nullptr;
 }

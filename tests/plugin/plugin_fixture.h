@@ -19,7 +19,7 @@ using PluginPtr = std::unique_ptr<Ferrolun2, PluginDeleter>;
 
 inline PluginPtr MakePlugin()
 {
-  return PluginPtr(CreatePluginInstance());
+  return PluginPtr(CreatePluginInstance(iplug::InstanceInfo{}));
 }
 
 /** Channel buffers of one block: four inputs, two outputs. */

@@ -44,7 +44,7 @@ private:
   IPtr<Vst::IComponentHandler> mHandler; // kept alive while a call re-enters and changes handlers
 };
 
-IPlugVST3::IPlugVST3(const PluginConfig& config)
+IPlugVST3::IPlugVST3(const PluginConfig& config, const InstanceInfo& /*info*/)
     : IPlugAPIBase(config, kAPIVST3), IPlugProcessor(config), mUIThread(std::this_thread::get_id()),
       mBusLayout(IOConfigs())
 {

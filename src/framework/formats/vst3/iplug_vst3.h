@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/instance_info.h"
 #include "framework/core/iplug_api_base.h"
 #include "framework/core/iplug_processor.h"
 #include "framework/formats/vst3/vst3_bus_layout.h"
@@ -37,7 +38,8 @@ class IPlugVST3 : public IPlugAPIBase,
                   public Presonus::IGainReductionInfo
 {
 public:
-  explicit IPlugVST3(const PluginConfig& config);
+  /** The instance information is not used by this format. */
+  IPlugVST3(const PluginConfig& config, const InstanceInfo& info);
   ~IPlugVST3() override;
 
   // FUnknown
