@@ -8,22 +8,45 @@
 #include "plugin/engine_settings.h"
 #include "plugin/format_base.h"
 #include "plugin/iext_pdc_handler.h"
+#include "plugin/parameter_table.h"
 #include "plugin/plugin_info.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-/** The plug-in: one object per instance a host creates. */
+/**
+ * The plug-in: one object per instance a host creates.
+ *
+ * Threads: parameter changes (OnParamChange) arrive on the audio thread (host automation), the
+ * host's UI thread and the library's timer thread; they write the mirrors below and mark what the
+ * engine must redo. Only the audio side (ProcessAudioBlock, OnProcessingReset, under mMutex)
+ * touches the engine, from one consistent copy of the mirrors (ApplyEngineChanges). The one-byte
+ * flags hand work from the audio thread and the commands to OnPeriodicUpdate.
+ */
 class Ferrolun2 final : public ferrolun2::FormatBase, public IExtPDCHandler
 {
 public:
   explicit Ferrolun2(const iplug::InstanceInfo& info);
   ~Ferrolun2() override;
 
+  // Framework operations
+  void OnParamChange(int paramIdx, iplug::ParamSource source, int sampleOffset) override;
+  void OnPeriodicUpdate() override;
+  void OnEditorOpened() override;
+  void OnEditorClosed() override;
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override;
   void OnProcessingReset() override;
-  void OnPeriodicUpdate() override;
+
+  /** Defines the 24 host parameters from the table, and the menu-only parameter. */
+  void InitParameters();
+  /** Sets a parameter from the plug-in's own code when its value differs; never calls OnParamChange. */
+  void SetParamIfChanged(int paramIdx, double value);
+  /** The current value of a parameter's mirror. */
+  double MirrorValue(int paramIdx) const;
+  /** Applies the control states that follow the settings; nothing before the editor's first layout. */
+  void UpdateUIState();
 
   /** Memory the engine needs at a sample rate, made where allocation is allowed. */
   struct DspMemory
@@ -60,32 +83,32 @@ public:
   iplug::Relaxed<bool> mMetersDue{false};
   iplug::Relaxed<bool> mAutomationWriteDue{false};
   iplug::Relaxed<bool> mRescalePending{false};
-  iplug::Relaxed<double> mGUIScale{1.0};
+  iplug::Relaxed<double> mGUIScale{ferrolun2::Spec(kGUIScale).defaultValue};
 
-  // Parameter mirrors: written where parameter changes arrive, read by the audio code.
-  iplug::Relaxed<int> mTooltips{1};
-  iplug::Relaxed<int> mOnlineUpdateCheck{1};
-  iplug::Relaxed<int> mPower{1};
-  iplug::Relaxed<int> mLinkAR{0};
-  iplug::Relaxed<double> mAttack_ms{100.0};
-  iplug::Relaxed<double> mRelease_ms{2000.0};
-  iplug::Relaxed<int> mAutoRelease{1};
-  iplug::Relaxed<double> mTargetLevel_db{-18.0};
-  iplug::Relaxed<double> mOutputGain_db{0.0};
-  iplug::Relaxed<int> mVUMeterMode{0};
-  iplug::Relaxed<double> mNoiseLevel_db{-30.0};
-  iplug::Relaxed<int> mLinkMinMax{1};
-  iplug::Relaxed<double> mMinGain_db{-6.0};
-  iplug::Relaxed<double> mMaxGain_db{6.0};
-  iplug::Relaxed<double> mIdleGain_db{0.0};
-  iplug::Relaxed<int> mPreDelay{0};
-  iplug::Relaxed<int> mPreFilterMode{0};
-  iplug::Relaxed<double> mLowCut_hz{300.0};
-  iplug::Relaxed<double> mHighCut_hz{3400.0};
-  iplug::Relaxed<int> mFilterFocus{0};
-  iplug::Relaxed<int> mGainAutomationMode{0};
-  iplug::Relaxed<int> mSideChainMode{0};
-  iplug::Relaxed<double> mAutomationGain_db{0.0};
+  // Parameter mirrors: written where parameter changes arrive, read by the audio and editor code.
+  iplug::Relaxed<int> mTooltips{Default(kTooltips)};
+  iplug::Relaxed<int> mOnlineUpdateCheck{Default(kOnlineUpdateCheck)};
+  iplug::Relaxed<int> mPower{Default(kPower)};
+  iplug::Relaxed<int> mLinkAR{Default(kLinkAR)};
+  iplug::Relaxed<double> mAttack_ms{ferrolun2::Spec(kAttack_ms).defaultValue};
+  iplug::Relaxed<double> mRelease_ms{ferrolun2::Spec(kRelease_ms).defaultValue};
+  iplug::Relaxed<int> mAutoRelease{Default(kAutoRel)};
+  iplug::Relaxed<double> mTargetLevel_db{ferrolun2::Spec(kTargetLevel_db).defaultValue};
+  iplug::Relaxed<double> mOutputGain_db{ferrolun2::Spec(kOutputGain_db).defaultValue};
+  iplug::Relaxed<int> mVUMeterMode{Default(kVUMeterMode)};
+  iplug::Relaxed<double> mNoiseLevel_db{ferrolun2::Spec(kNoiseLevel_db).defaultValue};
+  iplug::Relaxed<int> mLinkMinMax{Default(kLinkMinMax)};
+  iplug::Relaxed<double> mMinGain_db{ferrolun2::Spec(kMinGain_db).defaultValue};
+  iplug::Relaxed<double> mMaxGain_db{ferrolun2::Spec(kMaxGain_db).defaultValue};
+  iplug::Relaxed<double> mIdleGain_db{ferrolun2::Spec(kIdleGain_db).defaultValue};
+  iplug::Relaxed<int> mPreDelay{Default(kPreDelay)};
+  iplug::Relaxed<int> mPreFilterMode{Default(kPreFilter)};
+  iplug::Relaxed<double> mLowCut_hz{ferrolun2::Spec(kLC_hz).defaultValue};
+  iplug::Relaxed<double> mHighCut_hz{ferrolun2::Spec(kHC_hz).defaultValue};
+  iplug::Relaxed<int> mFilterFocus{Default(kFilterFocus)};
+  iplug::Relaxed<int> mGainAutomationMode{Default(kGainAutomationMode)};
+  iplug::Relaxed<int> mSideChainMode{Default(kSideChainMode)};
+  iplug::Relaxed<double> mAutomationGain_db{ferrolun2::Spec(kAutomationGain_db).defaultValue};
 
   IntervalCounter mMeterTimer;
   IntervalCounter mAutomationTimer;
@@ -95,11 +118,26 @@ public:
   EngineSettings mSettings;
   std::atomic<std::uint32_t> mEngineChanges{0};
 
+  // Menu-only parameters, owned here: no host, preset or state sees them.
+  std::vector<std::unique_ptr<iplug::IParam>> mMenuParams;
+  int mMenuParamsFirstCommand = -1;
+  iplug::Relaxed<bool> mLayoutDone{false};
+
   iplug::Relaxed<bool> mEditorOpen{false};
 
 private:
+  static constexpr int Default(int paramIdx)
+  {
+    return static_cast<int>(ferrolun2::Spec(paramIdx).defaultValue);
+  }
   /** Copies the mirrors; false when a span of changes was in progress meanwhile. */
   bool ReadSettings(EngineSettings& settings);
+  /** Whether the editor is open: linked parameters follow each other only then. */
+  bool EditorIsOpen() const { return mEditorOpen; }
+  /** The look-ahead in samples that the current pre-delay setting gives. */
+  int LookAheadLength() const { return mPreDelay ? mRider.LookAheadCapacity() : 0; }
+  void SetGUIScale(double scale);
+  void LatencyStep();
 };
 
 /** Makes one plug-in object under the process-wide creation lock; null when none was made. */

@@ -13,8 +13,6 @@ bool WantsEditGesture(int host)
          host == kHostBitwigStudio;
 }
 
-constexpr int kAutomationGainParam = 2;
-
 } // namespace
 
 void Ferrolun2::OnPeriodicUpdate()
@@ -23,20 +21,35 @@ void Ferrolun2::OnPeriodicUpdate()
   if (host != kHostProtools && host != kHostUnidentified && mRequestedLatency != GetLatency())
     ChangeLatency(mRequestedLatency);
 
-  if (mAutomationWriteDue && mGainAutomationMode == 1)
+  if (mAutomationWriteDue && mGainAutomationMode == GainRider::kAutomationWrite)
   {
     mAutomationWriteDue = false;
     const double gain = mRider.mGain_db.load();
-    mAutomationGain_db = gain;
+    {
+      const iplug::ParamChangeGate::Write batch(ParamChanges());
+      mAutomationGain_db = gain;
+      MarkEngineChanged(kEngineFrameSettings);
+    }
     const bool gesture = WantsEditGesture(host);
-    if (gesture) BeginHostEdit(kAutomationGainParam);
-    const double normalized = GetParam(kAutomationGainParam)->NormalizeValue(gain);
+    if (gesture) BeginHostEdit(kAutomationGain_db);
+    const double normalized = GetParam(kAutomationGain_db)->NormalizeValue(gain);
 #if defined(FERROLUN2_VST3)
-    SetVST3ParamNormalized(kAutomationGainParam, normalized);
+    SetVST3ParamNormalized(kAutomationGain_db, normalized);
 #endif
-    SetParamFromNormalized(kAutomationGainParam, normalized, false);
-    if (gesture) EndHostEdit(kAutomationGainParam);
+    SetParamFromNormalized(kAutomationGain_db, normalized, false);
+    if (gesture) EndHostEdit(kAutomationGain_db);
   }
 
   if (!mEditorOpen) return;
+}
+
+void Ferrolun2::OnEditorOpened()
+{
+  ferrolun2::FormatBase::OnEditorOpened();
+  mEditorOpen = true;
+}
+
+void Ferrolun2::OnEditorClosed()
+{
+  mEditorOpen = false;
 }

@@ -32,7 +32,7 @@ public:
   template <typename T>
   void Run(const T* const* in, T* const* out, int n, int nIn = 2, int nOut = 2)
   {
-    ProcessBuffers<T>(in, out, n, nIn, nOut);
+    ProcessBuffers<T>(in, out, 0, n, nIn, nOut);
   }
 
   std::vector<int> blocks;

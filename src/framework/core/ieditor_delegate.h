@@ -47,6 +47,8 @@ public:
   /** Start and end of a user's gesture on a parameter (a drag); formats tell the host. */
   virtual void BeginInformHostOfParamChangeFromUI(int /*paramIdx*/) {}
   virtual void EndInformHostOfParamChangeFromUI(int /*paramIdx*/) {}
+  /** Shows a parameter's value on the editor's controls bound to it; without an editor, nothing. */
+  virtual void PushParamValueToEditor(int /*paramIdx*/, double /*value*/, bool /*normalized*/) {}
   virtual void OnEditorOpened() {}
   virtual void OnEditorClosed() {}
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace iplug
 {
@@ -137,7 +138,11 @@ bool IParam::StringToValue(const char* text, double& value) const
   }
   char* end = nullptr;
   const double parsed = std::strtod(text, &end);
-  if (end == text) return false;
+  if (end == text || !std::isfinite(parsed)) return false;
+  // What may follow the number: blanks and the parameter's label, as a host shows them together.
+  std::string_view rest(end);
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  if (!rest.empty() && rest != mLabel) return false;
   value = Constrain(parsed);
   return true;
 }

@@ -51,12 +51,13 @@ protected:
   void SetBlockSize(int blockSize);
 
   /**
-   * Runs ProcessAudioBlock over host buffers of any sample type. A null channel counts as silent
-   * input or discarded output. Blocks larger than the block size are processed in pieces.
+   * Runs ProcessAudioBlock over the frames [startFrame, startFrame + nFrames) of host buffers of any
+   * sample type. A null channel counts as silent input or discarded output. Longer stretches than
+   * the block size are processed in pieces; an empty one still reaches ProcessAudioBlock.
    */
   template <typename T>
-  void ProcessBuffers(const T* const* inputs, T* const* outputs, int nFrames, int nConnectedIn,
-                      int nConnectedOut);
+  void ProcessBuffers(const T* const* inputs, T* const* outputs, int startFrame, int nFrames,
+                      int nConnectedIn, int nConnectedOut);
 
 private:
   std::vector<IOConfig> mIOConfigs;
@@ -76,17 +77,18 @@ private:
 };
 
 template <typename T>
-void IPlugProcessor::ProcessBuffers(const T* const* inputs, T* const* outputs, int nFrames, int nConnectedIn,
-                                    int nConnectedOut)
+void IPlugProcessor::ProcessBuffers(const T* const* inputs, T* const* outputs, int startFrame, int nFrames,
+                                    int nConnectedIn, int nConnectedOut)
 {
   static_assert(std::is_same_v<T, float> || std::is_same_v<T, double>);
   mConnectedIn = nConnectedIn;
   mConnectedOut = nConnectedOut;
   const int chunk = mChunkFrames;
-  int done = 0;
+  const int end = startFrame + std::max(nFrames, 0);
+  int done = startFrame;
   do
   {
-    const int n = std::clamp(nFrames - done, 0, chunk);
+    const int n = std::clamp(end - done, 0, chunk);
     for (int c = 0; c < mMaxIn; ++c)
     {
       const T* in = inputs ? inputs[c] : nullptr;
@@ -127,7 +129,7 @@ void IPlugProcessor::ProcessBuffers(const T* const* inputs, T* const* outputs, i
           for (int i = 0; i < n; ++i) out[done + i] = static_cast<float>(mOutPtrs[size_t(c)][i]);
     }
     done += n;
-  } while (done < nFrames);
+  } while (done < end);
 }
 
 } // namespace iplug

@@ -69,6 +69,8 @@ tresult PLUGIN_API IPlugVST3::queryInterface(const TUID queried, void** obj)
     found = static_cast<Vst::IAudioProcessor*>(this);
   else if (FUnknownPrivate::iidEqual(queried, Vst::IEditController::iid))
     found = static_cast<Vst::IEditController*>(this);
+  else if (FUnknownPrivate::iidEqual(queried, Vst::IUnitInfo::iid))
+    found = static_cast<Vst::IUnitInfo*>(this);
   else if (FUnknownPrivate::iidEqual(queried, Presonus::IGainReductionInfo::iid))
     found = static_cast<Presonus::IGainReductionInfo*>(this);
   if (!found)

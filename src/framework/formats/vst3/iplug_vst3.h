@@ -11,6 +11,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstunits.h"
 
 #include <atomic>
 #include <thread>
@@ -35,6 +36,7 @@ class IPlugVST3 : public IPlugAPIBase,
                   public Steinberg::Vst::IComponent,
                   public Steinberg::Vst::IAudioProcessor,
                   public Steinberg::Vst::IEditController,
+                  public Steinberg::Vst::IUnitInfo,
                   public Presonus::IGainReductionInfo
 {
 public:
@@ -102,6 +104,49 @@ public:
   Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
+  // IUnitInfo: one unit per parameter group, below the root; no program lists.
+  Steinberg::int32 PLUGIN_API getUnitCount() override;
+  Steinberg::tresult PLUGIN_API getUnitInfo(Steinberg::int32 unitIndex,
+                                            Steinberg::Vst::UnitInfo& info) override;
+  Steinberg::int32 PLUGIN_API getProgramListCount() override { return 0; }
+  Steinberg::tresult PLUGIN_API getProgramListInfo(Steinberg::int32,
+                                                   Steinberg::Vst::ProgramListInfo&) override
+  {
+    return Steinberg::kResultFalse;
+  }
+  Steinberg::tresult PLUGIN_API getProgramName(Steinberg::Vst::ProgramListID, Steinberg::int32,
+                                               Steinberg::Vst::String128) override
+  {
+    return Steinberg::kResultFalse;
+  }
+  Steinberg::tresult PLUGIN_API getProgramInfo(Steinberg::Vst::ProgramListID, Steinberg::int32,
+                                               Steinberg::Vst::CString, Steinberg::Vst::String128) override
+  {
+    return Steinberg::kResultFalse;
+  }
+  Steinberg::tresult PLUGIN_API hasProgramPitchNames(Steinberg::Vst::ProgramListID, Steinberg::int32) override
+  {
+    return Steinberg::kResultFalse;
+  }
+  Steinberg::tresult PLUGIN_API getProgramPitchName(Steinberg::Vst::ProgramListID, Steinberg::int32,
+                                                    Steinberg::int16, Steinberg::Vst::String128) override
+  {
+    return Steinberg::kResultFalse;
+  }
+  Steinberg::Vst::UnitID PLUGIN_API getSelectedUnit() override { return Steinberg::Vst::kRootUnitId; }
+  Steinberg::tresult PLUGIN_API selectUnit(Steinberg::Vst::UnitID) override { return Steinberg::kResultOk; }
+  Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType, Steinberg::Vst::BusDirection,
+                                             Steinberg::int32, Steinberg::int32,
+                                             Steinberg::Vst::UnitID&) override
+  {
+    return Steinberg::kResultFalse;
+  }
+  Steinberg::tresult PLUGIN_API setUnitProgramData(Steinberg::int32, Steinberg::int32,
+                                                   Steinberg::IBStream*) override
+  {
+    return Steinberg::kResultFalse;
+  }
+
   // IGainReductionInfo: the ride is not a gain reduction a host should show.
   double PLUGIN_API getGainReductionValueInDb() override { return 0.0; }
 
@@ -115,6 +160,8 @@ private:
   class HostEntry;
   class HostCallSink;
 
+  /** The unit of a parameter: 1 + the position of its group among the groups, in parameter order. */
+  Steinberg::Vst::UnitID UnitOfParam(int paramIdx) const;
   bool OnUIThread() const { return std::this_thread::get_id() == mUIThread.load(std::memory_order_relaxed); }
   void StartTimer(Steinberg::FUnknown* context);
   void StopTimer();
@@ -123,7 +170,6 @@ private:
   void DeliverHostCalls();
   template <typename T>
   void ProcessHostBuffers(Steinberg::Vst::ProcessData& data);
-  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
 
   std::atomic<Steinberg::uint32> mRefCount{1};
   int mInitCount = 0;

@@ -85,7 +85,7 @@ tresult PLUGIN_API IPlugVST3::getParameterInfo(int32 paramIndex, Vst::ParameterI
   vst3::Utf8ToUnits(info.units, 128, param->GetLabel());
   info.stepCount = param->GetStepCount();
   info.defaultNormalizedValue = param->GetDefault(true);
-  info.unitId = Vst::kRootUnitId;
+  info.unitId = UnitOfParam(paramIndex);
   info.flags = 0;
   if (param->GetCanAutomate()) info.flags |= Vst::ParameterInfo::kCanAutomate;
   if (param->Type() == IParam::kTypeEnum) info.flags |= Vst::ParameterInfo::kIsList;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 using namespace Steinberg;
@@ -158,26 +159,94 @@ tresult PLUGIN_API IPlugVST3::setProcessing(TBool)
   return kResultOk;
 }
 
-void IPlugVST3::ApplyParameterChanges(Vst::IParameterChanges* changes)
+namespace
 {
-  if (!changes) return;
-  const int32 nQueues = changes->getParameterCount();
-  for (int32 q = 0; q < nQueues; ++q)
+
+// The host's automation of one block: every queue's points in offset order, walked together so that
+// each point is applied at the sample where it falls.
+class AutomationCursor
+{
+public:
+  static constexpr int kMaxQueues = 64;
+
+  AutomationCursor(Vst::IParameterChanges* changes, IPlugVST3& plug) : mPlug(plug)
   {
-    Vst::IParamValueQueue* queue = changes->getParameterData(q);
-    if (!queue) continue;
-    const auto index = static_cast<int>(queue->getParameterId());
-    const int32 nPoints = queue->getPointCount();
-    IParam* param = GetParam(index);
-    if (!param || nPoints <= 0) continue;
-    int32 offset = 0;
-    Vst::ParamValue value = 0.0;
-    // The block sees one value per parameter: the last one the host queued.
-    if (queue->getPoint(nPoints - 1, offset, value) != kResultOk) continue;
-    param->SetNormalized(value);
-    OnParamChange(index, kSourceHost, offset);
+    const int32 nQueues = changes ? changes->getParameterCount() : 0;
+    for (int32 q = 0; q < nQueues; ++q)
+    {
+      Vst::IParamValueQueue* queue = changes->getParameterData(q);
+      if (!queue || queue->getPointCount() <= 0 || !plug.GetParam(static_cast<int>(queue->getParameterId())))
+        continue;
+      if (mCount == kMaxQueues)
+      {
+        // Beyond what a host can mean: such a parameter takes its last value at the block's start.
+        int32 offset = 0;
+        Vst::ParamValue value = 0.0;
+        if (queue->getPoint(queue->getPointCount() - 1, offset, value) == kResultOk)
+          Apply(static_cast<int>(queue->getParameterId()), value, 0);
+        continue;
+      }
+      mQueues[size_t(mCount++)] = {queue, 0, queue->getPointCount()};
+    }
   }
-}
+
+  /** The offset of the next point not yet applied, or `limit` when none lies before it. */
+  int32 NextOffset(int32 limit) const
+  {
+    int32 next = limit;
+    for (int i = 0; i < mCount; ++i)
+    {
+      const Entry& e = mQueues[size_t(i)];
+      int32 offset = 0;
+      Vst::ParamValue value = 0.0;
+      if (e.next < e.count && e.queue->getPoint(e.next, offset, value) == kResultOk && offset < next)
+        next = offset;
+    }
+    return next;
+  }
+
+  /** Applies every point whose offset is at or before `offset`. */
+  void ApplyUpTo(int32 offset)
+  {
+    for (int i = 0; i < mCount; ++i)
+    {
+      Entry& e = mQueues[size_t(i)];
+      int32 pointOffset = 0;
+      Vst::ParamValue value = 0.0;
+      while (e.next < e.count && e.queue->getPoint(e.next, pointOffset, value) == kResultOk &&
+             pointOffset <= offset)
+      {
+        Apply(static_cast<int>(e.queue->getParameterId()), value, pointOffset);
+        ++e.next;
+      }
+      // A point the queue cannot give is skipped, so the walk always ends.
+      if (e.next < e.count && e.queue->getPoint(e.next, pointOffset, value) != kResultOk) ++e.next;
+    }
+  }
+
+private:
+  struct Entry
+  {
+    Vst::IParamValueQueue* queue;
+    int32 next;
+    int32 count;
+  };
+
+  void Apply(int paramIdx, Vst::ParamValue value, int32 offset)
+  {
+    IParam* param = mPlug.GetParam(paramIdx);
+    const double before = param->Value();
+    param->SetNormalized(value);
+    // Hosts repeat values they already sent (at every block's start and end): only changes count.
+    if (param->Value() != before) mPlug.OnParamChange(paramIdx, kSourceHost, offset);
+  }
+
+  IPlugVST3& mPlug;
+  std::array<Entry, kMaxQueues> mQueues{};
+  int mCount = 0;
+};
+
+} // namespace
 
 namespace
 {
@@ -221,7 +290,23 @@ void IPlugVST3::ProcessHostBuffers(Vst::ProcessData& data)
   std::array<T*, kMaxChannels> out{};
   const int nIn = GatherChannels<T>(mBusLayout, true, data.inputs, data.numInputs, in);
   const int nOut = GatherChannels<T>(mBusLayout, false, data.outputs, data.numOutputs, out);
-  ProcessBuffers<T>(in.data(), out.data(), data.numSamples, nIn, nOut);
+
+  // The block is split where the host's automation changes a value, so that each change is heard
+  // from its own sample on.
+  AutomationCursor automation(data.inputParameterChanges, *this);
+  const int32 frames = std::max(data.numSamples, 0);
+  int32 done = 0;
+  automation.ApplyUpTo(0);
+  do
+  {
+    const int32 next = std::max(automation.NextOffset(frames), done + 1);
+    const int32 end = std::min(next, frames);
+    ProcessBuffers<T>(in.data(), out.data(), done, end - done, nIn, nOut);
+    done = end;
+    automation.ApplyUpTo(done);
+  } while (done < frames);
+  // Points at or beyond the block's end hold from the next block on.
+  automation.ApplyUpTo(std::numeric_limits<int32>::max());
 }
 
 tresult PLUGIN_API IPlugVST3::process(Vst::ProcessData& data)
@@ -233,7 +318,6 @@ tresult PLUGIN_API IPlugVST3::process(Vst::ProcessData& data)
     return kInvalidArgument;
 
   const ScopedFlushDenormals noDenormals;
-  ApplyParameterChanges(data.inputParameterChanges);
 
   if (data.symbolicSampleSize == Vst::kSample32)
     ProcessHostBuffers<float>(data);
