@@ -6,6 +6,22 @@ namespace vst3host
 {
 using namespace Steinberg;
 
+void ComponentHandler::setReaction(Reaction reaction)
+{
+  const std::scoped_lock lock(mutex_);
+  reaction_ = std::move(reaction);
+}
+
+void ComponentHandler::react(const char* call, int32 flags)
+{
+  Reaction reaction;
+  {
+    const std::scoped_lock lock(mutex_);
+    reaction = reaction_;
+  }
+  if (reaction) reaction(call, flags);
+}
+
 std::vector<EditEvent> ComponentHandler::edits() const
 {
   const std::scoped_lock lock(mutex_);
@@ -48,30 +64,39 @@ tresult ComponentHandler::record(EditEvent::Kind kind, Vst::ParamID id, Vst::Par
 
 tresult PLUGIN_API ComponentHandler::beginEdit(Vst::ParamID id)
 {
-  return record(EditEvent::Kind::Begin, id, 0.0);
+  const tresult result = record(EditEvent::Kind::Begin, id, 0.0);
+  react("beginEdit", 0);
+  return result;
 }
 
 tresult PLUGIN_API ComponentHandler::performEdit(Vst::ParamID id, Vst::ParamValue valueNormalized)
 {
-  return record(EditEvent::Kind::Perform, id, valueNormalized);
+  const tresult result = record(EditEvent::Kind::Perform, id, valueNormalized);
+  react("performEdit", 0);
+  return result;
 }
 
 tresult PLUGIN_API ComponentHandler::endEdit(Vst::ParamID id)
 {
-  return record(EditEvent::Kind::End, id, 0.0);
+  const tresult result = record(EditEvent::Kind::End, id, 0.0);
+  react("endEdit", 0);
+  return result;
 }
 
 tresult PLUGIN_API ComponentHandler::restartComponent(int32 flags)
 {
-  const std::scoped_lock lock(mutex_);
-  try
   {
-    restarts_.push_back({flags, std::this_thread::get_id()});
+    const std::scoped_lock lock(mutex_);
+    try
+    {
+      restarts_.push_back({flags, std::this_thread::get_id()});
+    }
+    catch (const std::bad_alloc&)
+    {
+      return kOutOfMemory;
+    }
   }
-  catch (const std::bad_alloc&)
-  {
-    return kOutOfMemory;
-  }
+  react("restartComponent", flags);
   return kResultOk;
 }
 

@@ -5,6 +5,7 @@
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,6 +43,13 @@ public:
   ComponentHandler& operator=(const ComponentHandler&) = delete;
   virtual ~ComponentHandler() = default;
 
+  // What a call does besides being recorded: runs inside the call, on the plug-in's thread, after
+  // the call was recorded and with no lock of the handler held, so it may call back into the
+  // plug-in as real hosts do (Ardour re-activates a component inside restartComponent). The name
+  // is "beginEdit", "performEdit", "endEdit" or "restartComponent"; flags are the restart flags.
+  using Reaction = std::function<void(const char* call, Steinberg::int32 flags)>;
+  void setReaction(Reaction reaction);
+
   std::vector<EditEvent> edits() const;
   std::vector<RestartEvent> restarts() const;
   // The dirty states passed to setDirty, in order.
@@ -70,7 +78,10 @@ private:
   Steinberg::tresult record(EditEvent::Kind kind, Steinberg::Vst::ParamID id,
                             Steinberg::Vst::ParamValue value);
 
+  void react(const char* call, Steinberg::int32 flags);
+
   mutable std::mutex mutex_;
+  Reaction reaction_;
   std::vector<EditEvent> edits_;
   std::vector<RestartEvent> restarts_;
   std::vector<bool> dirtyCalls_;
