@@ -11,7 +11,8 @@ namespace ferrolun2::art
  * The needle meters: each needle frame turns about a pivot near the bottom of the meter window, so the
  * meter face on the background and the needle frames share this geometry (needle-frame units).
  */
-inline constexpr double kPivotX = 94;
+// A quarter unit right of the middle puts a vertical needle on a pixel column instead of between two.
+inline constexpr double kPivotX = 94.25;
 inline constexpr double kPivotY = 109;
 inline constexpr double kHalfSweepDegrees = 46;
 inline constexpr int kNeedleFrames = 51;

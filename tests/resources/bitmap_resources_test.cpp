@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct BitmapSpec
   int width;
   int height;
 };
+void PrintTo(const BitmapSpec& spec, std::ostream* os)
+{
+  *os << spec.name;
+}
 
 constexpr BitmapSpec kLayoutBitmaps[] = {
     {"background.png", 1, 626, 504},
@@ -215,6 +220,10 @@ struct LedCase
   const char* name;
   Hue hue;
 };
+void PrintTo(const LedCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 // Mean intensity (strongest channel) of the lens in the middle of the frame.
 double LensLight(const DecodedBitmap& b, int frame)
@@ -353,6 +362,56 @@ INSTANTIATE_TEST_SUITE_P(EditorResources, Needle,
                            std::string name = p.param;
                            return name.substr(0, name.find('.'));
                          });
+
+// The level meter's needle at the positions of the meter scale for -20, -4, 0 and +3 dB (frames 1, 26, 41
+// and 51) must point at a scale mark drawn on the background under the needle's rectangle.
+TEST(Needle, PointsAtTheFaceMarksOfTheMeterScale)
+{
+  const DecodedBitmap needle = Decode({"needle.png", 51, 188, 116});
+  const DecodedBitmap panel = Decode(kLayoutBitmaps[0]);
+  ASSERT_EQ(needle.Height(), 232 * 51);
+  ASSERT_EQ(panel.Width(), 1252);
+  constexpr int kNeedleLeft = 2 * 118, kNeedleTop = 2 * 57; // the level needles' place on the panel
+
+  // The pivot: solid in every frame.
+  double px = 0, py = 0;
+  int count = 0;
+  for (int y = 0; y < needle.FrameHeight(); ++y)
+    for (int x = 0; x < needle.Width(); ++x)
+      if (needle.At(0, x, y).a > 200 && needle.At(25, x, y).a > 200 && needle.At(50, x, y).a > 200)
+        px += x, py += y, ++count;
+  ASSERT_GT(count, 0);
+  px /= count;
+  py /= count;
+
+  for (int frame : {0, 25, 40, 50})
+  {
+    // The tip: the visible pixel farthest from the pivot.
+    double length = 0, angle = 0;
+    for (int y = 0; y < needle.FrameHeight(); ++y)
+      for (int x = 0; x < needle.Width(); ++x)
+        if (needle.At(frame, x, y).a > 128 && std::hypot(x - px, y - py) > length)
+        {
+          length = std::hypot(x - px, y - py);
+          angle = std::atan2(x - px, py - y);
+        }
+    // Just inside the tip the face carries only the scale marks; find the darkest point across a few
+    // degrees there and expect it on the needle's line.
+    const double r = 0.94 * length;
+    double darkest = 256, darkestOffset = 0;
+    for (double offset = -3; offset <= 3; offset += 0.1)
+    {
+      const double a = angle + offset * std::numbers::pi / 180;
+      const int x = kNeedleLeft + static_cast<int>(std::lround(px + r * std::sin(a)));
+      const int y = kNeedleTop + static_cast<int>(std::lround(py - r * std::cos(a)));
+      const double light = panel.At(0, x, y).Light();
+      if (light < darkest) darkest = light, darkestOffset = offset;
+    }
+    EXPECT_LT(darkest, 110) << "no scale mark under the needle at frame " << frame + 1;
+    EXPECT_LT(std::abs(darkestOffset * std::numbers::pi / 180 * r), 2.5)
+        << "the mark lies " << darkestOffset << " degrees off the needle at frame " << frame + 1;
+  }
+}
 
 TEST(Needle, EachKindLooksDifferent)
 {
