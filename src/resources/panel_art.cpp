@@ -355,11 +355,11 @@ void GainFace(cairo_t* cr, const Fonts& fonts, Spot face)
   FaceLabel(cr, fonts, face, 1, "+", ink);
   const TextStyle words{Typeface::SansBold, 4.6, WithAlpha(palette::kFaceInk, 0.6), 0.8};
   {
-    const auto [x, y] = FacePoint(face, 0.12, kScaleRadius - 9);
+    const auto [x, y] = FacePoint(face, 0.14, kScaleRadius - 12);
     DrawText(cr, fonts, words, "CUT", x, y, Align::Centre);
   }
   {
-    const auto [x, y] = FacePoint(face, 0.88, kScaleRadius - 9);
+    const auto [x, y] = FacePoint(face, 0.86, kScaleRadius - 12);
     DrawText(cr, fonts, words, "BOOST", x, y, Align::Centre);
   }
   DrawText(cr, fonts, {Typeface::SansBold, 10, WithAlpha(palette::kFaceInk, 0.85), 1.5}, "GAIN",
