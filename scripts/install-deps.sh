@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tools and the tests need.
+# Installs the Debian packages the build and the main command need; with --tests, also what the
+# tests need (test libraries, Ardour, Python, Xvfb).
 # Idempotent and silent when everything is already there.
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config python3
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake pkg-config
   juce-modules-source-data
   libsndfile1-dev
   libtinyxml-dev
-  ardour
+  libcairo2-dev libfreetype-dev libstb-dev
+  fonts-roboto-unhinted fonts-dejavu-core
 )
+if [[ ${1:-} == --tests ]]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    python3
+    ardour
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
