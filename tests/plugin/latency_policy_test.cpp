@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 using namespace Steinberg;
@@ -123,14 +124,29 @@ TEST(ProcessingReset, SameRateAndBlockSizeKeepTheEngineRunning)
 TEST(PeriodicUpdate, WritesTheRideGainOnlyInWriteMode)
 {
   const auto plugin = MakePlugin();
+  SetUpProcessing(*plugin, 48000.0, 480);
+  // A quiet tone: the rider lifts it toward its maximum of +6 dB.
+  Block block(480);
+  for (int i = 0; i < 480; ++i) block.in[0][size_t(i)] = block.in[1][size_t(i)] = 0.02 * std::sin(0.06 * i);
+  for (int b = 0; b < 200; ++b) plugin->ProcessAudioBlock(block.inPtrs.data(), block.outPtrs.data(), 480);
+  const double ride = plugin->mRider.mGain_db.load();
+  ASSERT_GT(ride, 3.0);
+
   plugin->mAutomationWriteDue = true;
   plugin->OnPeriodicUpdate();
   EXPECT_TRUE(plugin->mAutomationWriteDue) << "Off keeps the flag for later";
+  plugin->GetParam(kGainAutomationMode)->Set(2.0);
+  plugin->OnParamChange(kGainAutomationMode, iplug::kSourceHost, -1);
+  plugin->OnPeriodicUpdate();
+  EXPECT_TRUE(plugin->mAutomationWriteDue) << "so does Read";
+  EXPECT_EQ(plugin->GetParam(kAutomationGain_db)->Value(), 0.0);
 
-  plugin->mGainAutomationMode = 1;
+  plugin->GetParam(kGainAutomationMode)->Set(1.0);
+  plugin->OnParamChange(kGainAutomationMode, iplug::kSourceHost, -1);
   plugin->OnPeriodicUpdate();
   EXPECT_FALSE(plugin->mAutomationWriteDue);
-  EXPECT_EQ(plugin->mAutomationGain_db.Get(), plugin->mRider.mGain_db.load());
+  EXPECT_EQ(plugin->mAutomationGain_db.Get(), ride);
+  EXPECT_NEAR(plugin->GetParam(kAutomationGain_db)->Value(), ride, 1e-9) << "\"Out:Gain\" carries the ride";
 }
 
 } // namespace

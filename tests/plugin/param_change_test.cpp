@@ -50,8 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SourceFilter,
     ::testing::Values(
         // Host automation of the editor-only parameters is ignored; the editor and a state apply them.
-        SourceCase{kGUIScale, iplug::kSourceHost, 2.0, false}, SourceCase{kGUIScale, iplug::kSourceUI, 2.0, true},
-        SourceCase{kTooltips, iplug::kSourceHost, 0.0, false}, SourceCase{kTooltips, iplug::kSourceUI, 0.0, true},
+        SourceCase{kGUIScale, iplug::kSourceHost, 2.0, false},
+        SourceCase{kGUIScale, iplug::kSourceUI, 2.0, true},
+        SourceCase{kTooltips, iplug::kSourceHost, 0.0, false},
+        SourceCase{kTooltips, iplug::kSourceUI, 0.0, true},
         SourceCase{kOnlineUpdateCheck, iplug::kSourceHost, 0.0, false},
         SourceCase{kOnlineUpdateCheck, iplug::kSourcePreset, 0.0, true},
         SourceCase{kOnlineUpdateCheck, iplug::kSourceReset, 0.0, true},
@@ -73,7 +75,8 @@ TEST(ParamChange, LinkedPairsFollowEachOtherOnlyWithTheEditorOpen)
   // The partner takes the value through its normalised form, so it may differ in the last bits.
   Change(*plugin, kAttack_ms, 400.0);
   EXPECT_DOUBLE_EQ(plugin->mRelease_ms, 400.0);
-  EXPECT_EQ(plugin->mRelease_ms, plugin->GetParam(kRelease_ms)->Value()) << "the mirror follows its parameter";
+  EXPECT_EQ(plugin->mRelease_ms, plugin->GetParam(kRelease_ms)->Value())
+      << "the mirror follows its parameter";
   Change(*plugin, kRelease_ms, 700.0);
   EXPECT_DOUBLE_EQ(plugin->mAttack_ms, 700.0);
 
@@ -199,7 +202,8 @@ TEST(ParamChange, IndicesWithoutACaseRunOnlyTheLatencyStep)
   for (const int index : {24, 27, 32, 99})
   {
     plugin->OnParamChange(index, iplug::kSourceUI, -1);
-    for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(plugin->MirrorValue(i), i == kPreDelay ? 1.0 : Spec(i).defaultValue);
+    for (int i = 0; i < kParamCount; ++i)
+      EXPECT_EQ(plugin->MirrorValue(i), i == kPreDelay ? 1.0 : Spec(i).defaultValue);
     EXPECT_EQ(plugin->mRequestedLatency, plugin->mRider.LookAheadCapacity());
     EXPECT_EQ(plugin->GetLatency(), plugin->mRider.LookAheadCapacity()) << "host 21 takes it at once";
   }
@@ -232,7 +236,8 @@ TEST_P(LatencyStep, SwitchingPreDelayReportsWhereTheHostTakesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, LatencyStep,
-                         ::testing::Values(LatencyCase{"Logic Pro X", true}, LatencyCase{"Fruity Loops", true},
+                         ::testing::Values(LatencyCase{"Logic Pro X", true},
+                                           LatencyCase{"Fruity Loops", true},
                                            LatencyCase{"Studio One by PreSonus", true},
                                            LatencyCase{"Waveform", true}, LatencyCase{"SADiE", true},
                                            LatencyCase{"GarageBand", true}, LatencyCase{"Cubase", false},

@@ -70,16 +70,19 @@ TEST_P(NormalizedPositions, FollowEachParametersShape)
   EXPECT_NEAR(p.FromNormalized(c.normalized), c.value, 0.5 * p.GetStep());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NormalizedPositions,
-    ::testing::Values(Position{kTargetLevel_db, -18.0, 0.5, 1e-12}, Position{kTargetLevel_db, -72.0, 0.0, 0.0},
-                      Position{kTargetLevel_db, -36.0, 1.0 / 6.0, 1e-12},
-                      Position{kTargetLevel_db, -24.0, 1.0 / 3.0, 1e-12}, Position{kTargetLevel_db, 0.0, 1.0, 0.0},
-                      Position{kAttack_ms, 100.0, std::sqrt(99.0 / 4999.0), 1e-12},
-                      Position{kAttack_ms, 100.0, 0.1407, 1e-4},
-                      Position{kLC_hz, 300.0, std::pow(290.0 / 21990.0, 0.25), 1e-12},
-                      Position{kLC_hz, 300.0, 0.3389, 1e-4}, Position{kGUIScale, 1.0, 0.2, 1e-12},
-                      Position{kOutputGain_db, 0.0, 0.5, 0.0}, Position{kAutomationGain_db, -24.0, 0.0, 0.0}));
+INSTANTIATE_TEST_SUITE_P(Table, NormalizedPositions,
+                         ::testing::Values(Position{kTargetLevel_db, -18.0, 0.5, 1e-12},
+                                           Position{kTargetLevel_db, -72.0, 0.0, 0.0},
+                                           Position{kTargetLevel_db, -36.0, 1.0 / 6.0, 1e-12},
+                                           Position{kTargetLevel_db, -24.0, 1.0 / 3.0, 1e-12},
+                                           Position{kTargetLevel_db, 0.0, 1.0, 0.0},
+                                           Position{kAttack_ms, 100.0, std::sqrt(99.0 / 4999.0), 1e-12},
+                                           Position{kAttack_ms, 100.0, 0.1407, 1e-4},
+                                           Position{kLC_hz, 300.0, std::pow(290.0 / 21990.0, 0.25), 1e-12},
+                                           Position{kLC_hz, 300.0, 0.3389, 1e-4},
+                                           Position{kGUIScale, 1.0, 0.2, 1e-12},
+                                           Position{kOutputGain_db, 0.0, 0.5, 0.0},
+                                           Position{kAutomationGain_db, -24.0, 0.0, 0.0}));
 
 TEST(Parameters, TheMiddleOfTheLowCutTravelIs1384Hz)
 {
