@@ -1,25 +1,33 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Used by CI (.ci/run).
+# Builds everything and runs every test: the Release build with the Ardour tests, then the unit,
+# plug-in and integration tests again in an AddressSanitizer+UndefinedBehaviorSanitizer build and in
+# a ThreadSanitizer build. Used by CI (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 
 build=${FERROLUN2_BUILD_DIR:-build}
 jobs=$(nproc)
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+configure() { # DIR ARGS...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DFERROLUN2_BUILD_TESTS=ON "$@" >/dev/null
+}
+
+configure "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j"$jobs"
-
-# The thread stress test again, in a ThreadSanitizer build of the bundle and the host.
-tsan=${build}-tsan
-cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROLUN2_TSAN=ON >/dev/null
-cmake --build "$tsan" -j"$jobs" --target Ferrolun2-vst3 vst3_stress_tests
-tsan_status=0
-TSAN_OPTIONS="halt_on_error=1 exitcode=66" "$tsan/tests/integration/vst3_stress_tests" --gtest_brief=1 ||
-  tsan_status=$?
-
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
-if ((tsan_status != 0)); then
-  echo "ThreadSanitizer stress test failed (exit $tsan_status)"
-  exit "$tsan_status"
-fi
+
+# The sanitizer builds run everything but the Ardour sessions (Ardour cannot load an instrumented
+# plug-in). Every finding is fatal.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+for sanitizer in ASAN TSAN; do
+  dir=${build}-$(tr '[:upper:]' '[:lower:]' <<<"$sanitizer")
+  configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROLUN2_$sanitizer=ON
+  cmake --build "$dir" -j"$jobs"
+  echo "== $sanitizer build"
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" -E '^Ardour'
+done

@@ -177,4 +177,23 @@ TEST_F(WavFiles, UncommittedWriterLeavesNoFileAndKeepsTheOldTarget)
   EXPECT_FALSE(WavWriter::create(folder_ / "no-such-folder" / "x.wav", 48000, 1, error));
 }
 
+TEST_F(WavFiles, AFileCutShortIsToldApartFromAWholeOne)
+{
+  const auto path = folder_ / "whole.wav";
+  std::string error;
+  ASSERT_TRUE(writeWavFile(path, AudioData{48000, {std::vector<float>(1000, 0.25f)}}, error)) << error;
+  auto reader = AudioFileReader::open(path, error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(reader->format().frames, 1000);
+  EXPECT_EQ(reader->format().announcedFrames, 1000);
+  reader.reset();
+
+  // The same file with its last 600 frames lost, as an interrupted copy leaves it.
+  fs::resize_file(path, fs::file_size(path) - 600 * sizeof(float));
+  reader = AudioFileReader::open(path, error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(reader->format().frames, 400);
+  EXPECT_EQ(reader->format().announcedFrames, 1000);
+}
+
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -19,6 +21,48 @@ SNDFILE* sndfile(void* file)
 }
 
 constexpr std::size_t kChunkFrames = 4096;
+
+std::uint32_t LittleEndian32(const unsigned char* p)
+{
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
+}
+
+// The frames a RIFF WAV header announces in its data chunk; nothing for other files. libsndfile
+// reads a cut-short file up to its end without a word, so the header is asked directly.
+std::optional<std::int64_t> AnnouncedWavFrames(const std::filesystem::path& path)
+{
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  unsigned char header[12];
+  std::optional<std::int64_t> frames;
+  std::uint32_t blockAlign = 0;
+  if (std::fread(header, 1, 12, f) == 12 && std::memcmp(header, "RIFF", 4) == 0 &&
+      std::memcmp(header + 8, "WAVE", 4) == 0)
+  {
+    unsigned char chunk[8];
+    while (std::fread(chunk, 1, 8, f) == 8)
+    {
+      const std::uint32_t size = LittleEndian32(chunk + 4);
+      if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16)
+      {
+        unsigned char fmt[16];
+        if (std::fread(fmt, 1, 16, f) != 16) break;
+        blockAlign = std::uint32_t(fmt[12]) | std::uint32_t(fmt[13]) << 8;
+        if (std::fseek(f, long(size - 16 + (size & 1)), SEEK_CUR) != 0) break;
+        continue;
+      }
+      if (std::memcmp(chunk, "data", 4) == 0)
+      {
+        if (blockAlign > 0) frames = size / blockAlign;
+        break;
+      }
+      if (std::fseek(f, long(size + (size & 1)), SEEK_CUR) != 0) break;
+    }
+  }
+  std::fclose(f);
+  return frames;
+}
 } // namespace
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::path& path, std::string& error)
@@ -36,8 +80,10 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::pa
     error = "cannot read " + path.string() + ": " + sf_strerror(nullptr);
     return nullptr;
   }
+  const std::int64_t announced = AnnouncedWavFrames(path).value_or(info.frames);
   return std::make_unique<AudioFileReader>(Key{}, file,
-                                           AudioFormat{info.samplerate, info.channels, info.frames});
+                                           AudioFormat{info.samplerate, info.channels, info.frames,
+                                                       std::max<std::int64_t>(announced, info.frames)});
 }
 
 AudioFileReader::AudioFileReader(Key, void* file, const AudioFormat& format) : file_(file), format_(format) {}

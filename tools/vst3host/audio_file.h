@@ -17,7 +17,9 @@ struct AudioFormat
 {
   int sampleRate = 0;
   int channels = 0;
-  std::int64_t frames = 0;
+  std::int64_t frames = 0; // what the file holds
+  // What a WAV file's header announces; more than `frames` when the file was cut short.
+  std::int64_t announcedFrames = 0;
 };
 
 struct AudioData

@@ -36,8 +36,17 @@ constexpr double kLongFileSeconds = 60.0;
 
 struct ParameterSetting
 {
-  std::string key; // a title or an id
-  double value;
+  std::string key;   // a title or an id
+  std::string value; // as the plug-in shows it, or a normalised number
+  bool normalized = false;
+};
+
+// A parameter moved in a straight line over the whole render, between two values as shown.
+struct ParameterRamp
+{
+  std::string key;
+  std::string from;
+  std::string to;
 };
 
 struct RenderOptions
@@ -47,6 +56,7 @@ struct RenderOptions
   std::string output = "ferrolun2-out.wav";
   std::string sidechain;
   std::vector<ParameterSetting> parameters;
+  std::vector<ParameterRamp> ramps;
   int blockSize = 512;
   std::string hostName = "Ferrolun2 Host";
   int testSignalChannels = 2;
@@ -62,16 +72,34 @@ int parseInt(const std::string& text, const std::string& option)
   return value;
 }
 
-ParameterSetting parseParameter(const std::string& text)
+std::pair<std::string, std::string> splitSetting(const std::string& text, const std::string& option)
 {
   const auto equals = text.rfind('=');
-  if (equals == std::string::npos || equals == 0) throw Error("--param needs NAME_OR_ID=value, got " + text);
-  const auto valueText = text.substr(equals + 1);
-  char* end = nullptr;
-  const double value = std::strtod(valueText.c_str(), &end);
-  if (valueText.empty() || *end != '\0' || !(value >= 0.0 && value <= 1.0))
-    throw Error("--param value must be a normalised number from 0 to 1, got " + valueText);
-  return {text.substr(0, equals), value};
+  if (equals == std::string::npos || equals == 0 || equals + 1 == text.size())
+    throw Error(option + " needs NAME=VALUE, got " + text);
+  return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+ParameterSetting parseParameter(const std::string& text, bool normalized)
+{
+  auto [key, value] = splitSetting(text, normalized ? "--param-normalized" : "--param");
+  if (normalized)
+  {
+    char* end = nullptr;
+    const double v = std::strtod(value.c_str(), &end);
+    if (*end != '\0' || !(v >= 0.0 && v <= 1.0))
+      throw Error("--param-normalized needs a number from 0 to 1, got " + value);
+  }
+  return {key, value, normalized};
+}
+
+ParameterRamp parseRamp(const std::string& text)
+{
+  const auto [key, range] = splitSetting(text, "--automate");
+  const auto colon = range.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == range.size())
+    throw Error("--automate needs NAME=FROM:TO, got " + text);
+  return {key, range.substr(0, colon), range.substr(colon + 1)};
 }
 
 RenderOptions parseRender(const std::vector<std::string>& args)
@@ -89,7 +117,11 @@ RenderOptions parseRender(const std::vector<std::string>& args)
     if (arg == "-o" || arg == "--output")
       options.output = value();
     else if (arg == "--param")
-      options.parameters.push_back(parseParameter(value()));
+      options.parameters.push_back(parseParameter(value(), false));
+    else if (arg == "--param-normalized")
+      options.parameters.push_back(parseParameter(value(), true));
+    else if (arg == "--automate")
+      options.ramps.push_back(parseRamp(value()));
     else if (arg == "--block")
       options.blockSize = parseInt(value(), arg);
     else if (arg == "--host-name")
@@ -136,6 +168,9 @@ public:
     channels_ = format.channels;
     frames_ = format.frames;
     description_ = path;
+    if (format.announcedFrames > format.frames)
+      std::cerr << "warning: " << what << ' ' << path << " is cut short: its header announces "
+                << format.announcedFrames << " frames, it holds " << format.frames << "; rendering those\n";
   }
 
   explicit Source(int channels)
@@ -226,6 +261,18 @@ std::string lower(std::string text)
 {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
+}
+
+// A value as the plug-in shows it ("-20", "-20 db", "Vocal"), read by the plug-in itself.
+double parseShownValue(Instance& instance, ParamID id, const std::string& text)
+{
+  std::u16string units = toUtf16(text);
+  units.push_back(0);
+  ParamValue normalized = 0.0;
+  if (instance.controller()->getParamValueByString(id, reinterpret_cast<TChar*>(units.data()), normalized) !=
+      kResultOk)
+    throw Error("the plug-in does not take \"" + text + "\" as a value of parameter " + std::to_string(id));
+  return normalized;
 }
 
 ParamID resolveParameter(const std::vector<ParameterDescription>& parameters, const std::string& key)
@@ -338,21 +385,38 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
                                   options.offline ? kOffline : kRealtime),
         "setupProcessing");
 
+  // Settings apply from the first block on; the processor learns host changes through the block's
+  // parameter changes, the controller through setParamNormalized.
   ParameterChanges firstBlockChanges;
   std::vector<std::string> settingsText;
-  if (!options.parameters.empty())
+  struct Ramp
+  {
+    ParamID id;
+    double fromPlain;
+    double toPlain;
+  };
+  std::vector<Ramp> ramps;
+  if (!options.parameters.empty() || !options.ramps.empty())
   {
     const auto parameters = instance->parameters();
     for (const auto& setting : options.parameters)
     {
       const auto id = resolveParameter(parameters, setting.key);
-      check(instance->setParamNormalized(id, setting.value), "setParamNormalized(" + setting.key + ")");
-      // The processor learns host changes through the block's parameter changes.
-      firstBlockChanges.add(id, 0, setting.value);
+      const double normalized = setting.normalized ? std::strtod(setting.value.c_str(), nullptr)
+                                                   : parseShownValue(*instance, id, setting.value);
+      check(instance->setParamNormalized(id, normalized), "setParamNormalized(" + setting.key + ")");
+      firstBlockChanges.add(id, 0, normalized);
       std::string shown;
-      instance->paramStringByValue(id, setting.value, shown);
-      settingsText.push_back(setting.key + " = " + std::to_string(setting.value) +
-                             (shown.empty() ? "" : " (" + shown + ")"));
+      instance->paramStringByValue(id, normalized, shown);
+      settingsText.push_back(setting.key + " = " + shown);
+    }
+    for (const auto& ramp : options.ramps)
+    {
+      const auto id = resolveParameter(parameters, ramp.key);
+      const double from = instance->normalizedToPlain(id, parseShownValue(*instance, id, ramp.from));
+      const double to = instance->normalizedToPlain(id, parseShownValue(*instance, id, ramp.to));
+      ramps.push_back({id, from, to});
+      settingsText.push_back(ramp.key + " from " + ramp.from + " to " + ramp.to + " over the render");
     }
   }
 
@@ -405,6 +469,7 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
   std::int64_t written = 0;  // output frames written, after the first `latency` ones
   std::int64_t blocks = 0;
   std::optional<std::int64_t> laterLatency;
+  ParameterChanges rampChanges;
   const std::vector<const float*> inputPointers(mainInput.channels.begin(), mainInput.channels.end());
   std::vector<const float*> outputPointers(mainOutput.channels.begin(), mainOutput.channels.end());
   while (written < total)
@@ -429,8 +494,21 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
       bus.silenceFlags = keyFrames > 0 ? 0 : allSilent;
     }
 
-    const auto result = instance->process(static_cast<int32>(want), inputBuses, outputBuses,
-                                          blocks == 0 ? &firstBlockChanges : nullptr);
+    // The first block carries the settings; every block carries the ramps' values at its start.
+    ParameterChanges* changes = blocks == 0 ? &firstBlockChanges : nullptr;
+    if (!ramps.empty())
+    {
+      ParameterChanges& c = blocks == 0 ? firstBlockChanges : rampChanges;
+      if (blocks > 0) rampChanges.clear();
+      const double t = std::min(1.0, static_cast<double>(produced) /
+                                         static_cast<double>(std::max<std::int64_t>(total, 1)));
+      for (const auto& ramp : ramps)
+        c.add(ramp.id, 0,
+              instance->controller()->plainParamToNormalized(
+                  ramp.id, ramp.fromPlain + t * (ramp.toPlain - ramp.fromPlain)));
+      changes = &c;
+    }
+    const auto result = instance->process(static_cast<int32>(want), inputBuses, outputBuses, changes);
     if (result != kResultOk)
       throw Error("process failed at frame " + std::to_string(produced) + ": " + resultName(result));
     ++blocks;
