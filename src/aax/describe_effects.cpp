@@ -18,6 +18,7 @@ namespace
 {
 
 constexpr const char* kSuccessCheck = "err == AAX_SUCCESS";
+static_assert(ferrolun2::kAaxCategory == AAX_ePlugInCategory_Dynamics);
 
 std::uint32_t Code(int fourChars)
 {
@@ -84,7 +85,7 @@ AAX_Result DescribeAaxEffects(AAX_ICollection* collection)
       setup.mOutputMIDINodeName = kAaxMidiNodeName;
       setup.mOutputMIDIChannelMask = 1;
       setup.mNeedsTransport = true;
-      setup.mAuxOutputStems.clear();
+      // No auxiliary output stems, meters or hybrid streams: the record's defaults.
       setup.mLatency = MakeConfig().latency;
       setup.mFlag60 = true;
       err |= iplug::AAX_CIPlugParameters::DescribeAlgorithm(*descriptor, setup);
