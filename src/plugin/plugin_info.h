@@ -48,6 +48,14 @@ inline constexpr const char* kFormatFolderName = "VST2";
 #elif defined(FERROLUN2_AAX)
 inline constexpr const char* kChannelIO = kChannelIOAax;
 inline constexpr const char* kFormatFolderName = "AAX";
+
+// The AAX effect: its identifier, category (2: dynamics), MIDI node name, and the native and
+// AudioSuite type identifiers of the described channel configurations, in the order described.
+inline constexpr const char* kAaxEffectId = "com.Korvel.aax.Ferrolun2";
+inline constexpr unsigned kAaxCategory = 2;
+inline constexpr const char* kAaxMidiNodeName = "Ferrolun2 Midi";
+inline constexpr int kAaxNativeTypeIds[] = {iplug::FourCharCode("IEF1"), iplug::FourCharCode("IEF2")};
+inline constexpr int kAaxAudioSuiteTypeIds[] = {iplug::FourCharCode("IEA1"), iplug::FourCharCode("IEA2")};
 #else
 #error "Define one of FERROLUN2_VST3, FERROLUN2_VST2, FERROLUN2_AAX"
 #endif

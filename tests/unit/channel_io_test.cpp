@@ -52,4 +52,12 @@ TEST(ChannelIO, CountsChannelsPerDirectionAndBus)
   EXPECT_EQ(configs[1].BusChannels(true, 5), 0);
 }
 
+TEST(ChannelIO, CountsTheMostBusesOfADirection)
+{
+  EXPECT_EQ(iplug::MaxNBuses(ParseChannelIO("2-2 1.1-1"), true), 2);
+  EXPECT_EQ(iplug::MaxNBuses(ParseChannelIO("2-2 1.1-1"), false), 1);
+  EXPECT_EQ(iplug::MaxNBuses(ParseChannelIO("1-1.1"), false), 2);
+  EXPECT_EQ(iplug::MaxNBuses({}, true), 0);
+}
+
 } // namespace

@@ -75,6 +75,13 @@ int MaxNChannels(const std::vector<IOConfig>& configs, bool input)
   return n;
 }
 
+int MaxNBuses(const std::vector<IOConfig>& configs, bool input)
+{
+  int n = 0;
+  for (const auto& c : configs) n = std::max(n, c.NBuses(input));
+  return n;
+}
+
 int MaxBusChannels(const std::vector<IOConfig>& configs, bool input, int bus)
 {
   int n = 0;

@@ -27,6 +27,9 @@ std::vector<IOConfig> ParseChannelIO(std::string_view text);
 /** The largest channel count of a direction over all configurations. */
 int MaxNChannels(const std::vector<IOConfig>& configs, bool input);
 
+/** The largest number of buses of a direction over all configurations. */
+int MaxNBuses(const std::vector<IOConfig>& configs, bool input);
+
 /** The largest channel count of one bus over all configurations (0 when no configuration has it). */
 int MaxBusChannels(const std::vector<IOConfig>& configs, bool input, int bus);
 
