@@ -11,6 +11,7 @@ add_library(vst3_sdk STATIC
   ${VST3_SDK_DIR}/pluginterfaces/base/funknown.cpp
   ${VST3_SDK_DIR}/pluginterfaces/base/coreiids.cpp
   ${VST3_SDK_DIR}/public.sdk/source/vst/vstinitiids.cpp
+  ${VST3_SDK_DIR}/public.sdk/source/common/memorystream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../src/framework/formats/vst3/sdk/extra_iids.cpp)
 # Host extensions Debian ships beside the SDK (the gain-reduction query).
 target_include_directories(vst3_sdk SYSTEM PUBLIC ${VST3_SDK_DIR} ${VST3_SDK_DIR}/../pslextensions)

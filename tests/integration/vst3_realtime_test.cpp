@@ -3,7 +3,7 @@
 
 #include "counting_allocator.h"
 
-#include "vst3host/memory_stream.h"
+#include "public.sdk/source/common/memorystream.h"
 #include "vst3host/parameter_changes.h"
 
 using namespace Steinberg;
@@ -75,7 +75,7 @@ TEST_F(Vst3Realtime, ProcessingAllocatesNothing)
   EXPECT_EQ(allocations, 0);
 
   // The count does see the plug-in's allocations: saving the state allocates inside it.
-  vst3host::MemoryStream stream;
+  Steinberg::MemoryStream stream;
   const long before = test_support::Allocations();
   tresult saved = kResultFalse;
   {

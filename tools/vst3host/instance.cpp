@@ -2,7 +2,8 @@
 
 #include "vst3host/host_context.h"
 #include "vst3host/library.h"
-#include "vst3host/memory_stream.h"
+
+#include "public.sdk/source/common/memorystream.h"
 
 #include <new>
 
@@ -32,6 +33,20 @@ void setChannels(AudioBusBuffers& buffers, AudioBus<Sample>& bus)
     buffers.channelBuffers64 = bus.channels.empty() ? nullptr : bus.channels.data();
   else
     buffers.channelBuffers32 = bus.channels.empty() ? nullptr : bus.channels.data();
+}
+
+// What a plug-in wrote into a stream.
+std::vector<std::uint8_t> bytesOf(const Steinberg::MemoryStream& stream)
+{
+  const auto* data = reinterpret_cast<const std::uint8_t*>(stream.getData());
+  return data ? std::vector<std::uint8_t>(data, data + stream.getSize()) : std::vector<std::uint8_t>{};
+}
+
+// A stream over bytes the plug-in reads; it does not own them.
+Steinberg::MemoryStream readOnlyStream(std::span<const std::uint8_t> bytes)
+{
+  return Steinberg::MemoryStream(const_cast<std::uint8_t*>(bytes.data()),
+                                 static_cast<Steinberg::TSize>(bytes.size()));
 }
 
 template <typename Sample>
@@ -294,39 +309,39 @@ tresult Instance::process(int32 numSamples, std::span<AudioBus<double>> inputs,
 tresult Instance::getState(std::vector<std::uint8_t>& out) const
 {
   if (!component_) return kNotInitialized;
-  MemoryStream stream;
+  Steinberg::MemoryStream stream;
   const auto result = component_->getState(&stream);
-  out = stream.takeBytes();
+  out = bytesOf(stream);
   return result;
 }
 
 tresult Instance::setState(std::span<const std::uint8_t> bytes)
 {
   if (!component_) return kNotInitialized;
-  MemoryStream stream(bytes);
+  Steinberg::MemoryStream stream = readOnlyStream(bytes);
   return component_->setState(&stream);
 }
 
 tresult Instance::setComponentState(std::span<const std::uint8_t> bytes)
 {
   if (!controller_) return kNoInterface;
-  MemoryStream stream(bytes);
+  Steinberg::MemoryStream stream = readOnlyStream(bytes);
   return controller_->setComponentState(&stream);
 }
 
 tresult Instance::getControllerState(std::vector<std::uint8_t>& out) const
 {
   if (!controller_) return kNoInterface;
-  MemoryStream stream;
+  Steinberg::MemoryStream stream;
   const auto result = controller_->getState(&stream);
-  out = stream.takeBytes();
+  out = bytesOf(stream);
   return result;
 }
 
 tresult Instance::setControllerState(std::span<const std::uint8_t> bytes)
 {
   if (!controller_) return kNoInterface;
-  MemoryStream stream(bytes);
+  Steinberg::MemoryStream stream = readOnlyStream(bytes);
   return controller_->setState(&stream);
 }
 

@@ -1,5 +1,7 @@
 #include "vst3host/strings.h"
 
+#include "framework/core/text_encoding.h"
+
 #include "pluginterfaces/base/funknown.h"
 
 #include <cstring>
@@ -8,46 +10,6 @@ namespace vst3host
 {
 namespace
 {
-constexpr char32_t kReplacement = 0xFFFD;
-
-void appendUtf8(std::string& out, char32_t cp)
-{
-  if (cp < 0x80)
-  {
-    out += static_cast<char>(cp);
-  }
-  else if (cp < 0x800)
-  {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  else if (cp < 0x10000)
-  {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  else
-  {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-void appendUtf16(std::u16string& out, char32_t cp)
-{
-  if (cp < 0x10000)
-  {
-    out += static_cast<char16_t>(cp);
-    return;
-  }
-  cp -= 0x10000;
-  out += static_cast<char16_t>(0xD800 + (cp >> 10));
-  out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-}
-
 int hexValue(char c)
 {
   if (c >= '0' && c <= '9') return c - '0';
@@ -59,66 +21,12 @@ int hexValue(char c)
 
 std::string toUtf8(std::u16string_view text)
 {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-  {
-    const char32_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF)
-    {
-      appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
-      ++i;
-    }
-    else if (unit >= 0xD800 && unit <= 0xDFFF)
-    {
-      appendUtf8(out, kReplacement);
-    }
-    else
-    {
-      appendUtf8(out, unit);
-    }
-  }
-  return out;
+  return iplug::Utf16ToUtf8(text);
 }
 
 std::u16string toUtf16(std::string_view text)
 {
-  std::u16string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size())
-  {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80)
-      length = 1, cp = lead;
-    else if ((lead & 0xE0) == 0xC0)
-      length = 2, cp = lead & 0x1Fu;
-    else if ((lead & 0xF0) == 0xE0)
-      length = 3, cp = lead & 0x0Fu;
-    else if ((lead & 0xF8) == 0xF0)
-      length = 4, cp = lead & 0x07u;
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k)
-    {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = valid && cp >= kMinimum[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    if (!valid)
-    {
-      appendUtf16(out, kReplacement);
-      ++i;
-      continue;
-    }
-    appendUtf16(out, cp);
-    i += length;
-  }
-  return out;
+  return iplug::Utf8ToUtf16(text);
 }
 
 std::string fromFixedUtf16(const Steinberg::char16* text, std::size_t capacity)

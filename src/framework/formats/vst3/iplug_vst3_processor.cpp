@@ -67,7 +67,7 @@ tresult PLUGIN_API IPlugVST3::getBusInfo(Vst::MediaType type, Vst::BusDirection 
   bus.channelCount = mBusLayout.BusChannels(input, index);
   bus.busType = index == 0 ? Vst::kMain : Vst::kAux;
   bus.flags = index == 0 ? static_cast<uint32>(Vst::BusInfo::kDefaultActive) : 0u;
-  vst3::CopyToUnits(bus.name, 128, input ? (index == 0 ? "Input" : "Sidechain") : "Output");
+  vst3::Utf8ToUnits(bus.name, 128, input ? (index == 0 ? "Input" : "Sidechain") : "Output");
   return kResultOk;
 }
 
