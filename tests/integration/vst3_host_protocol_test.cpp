@@ -122,9 +122,19 @@ TEST_F(Vst3Protocol, WrongCallsGetErrorsNotCrashes)
 
   ProcessSetup bad{kRealtime, 7, 512, 48000.0};
   EXPECT_NE(processor->setupProcessing(bad), kResultOk);
-  ProcessSetup zeroRate{kRealtime, kSample32, 512, 0.0};
-  EXPECT_NE(processor->setupProcessing(zeroRate), kResultOk);
+  for (const double rate : {0.0, -48000.0, std::nan(""), HUGE_VAL, 768001.0, 1e12})
+  {
+    ProcessSetup absurd{kRealtime, kSample32, 512, rate};
+    EXPECT_EQ(processor->setupProcessing(absurd), kInvalidArgument) << rate;
+  }
   EXPECT_EQ(processor->process(data), kNotInitialized) << "a refused set-up prepares nothing";
+  for (const double rate : {8000.0, 768000.0, 1.0})
+  {
+    ProcessSetup usable{kRealtime, kSample32, 512, rate};
+    EXPECT_EQ(processor->setupProcessing(usable), kResultOk) << rate;
+  }
+  ProcessSetup hugeBlock{kRealtime, kSample32, 1 << 30, 48000.0};
+  EXPECT_EQ(processor->setupProcessing(hugeBlock), kResultOk) << "its buffers stay small";
 
   ASSERT_EQ(instance->setupProcessing(48000.0, 512), kResultOk);
   data.numInputs = 2;

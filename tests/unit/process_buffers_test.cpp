@@ -1,3 +1,4 @@
+#include "framework/core/denormals.h"
 #include "framework/core/iplug_processor.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,22 @@ TEST(ProcessBuffers, AnEmptyBlockStillReachesThePlugIn)
   EXPECT_EQ(p.blocks, (std::vector<int>{0}));
 }
 
+} // namespace
+
+namespace
+{
+TEST(ScopedFlushDenormals, FlushesInsideAndRestoresAfter)
+{
+  volatile double tiny = 1e-300;
+  volatile double scale = 1e-20;
+  const unsigned before = _mm_getcsr();
+  {
+    const iplug::ScopedFlushDenormals flush;
+    EXPECT_EQ(tiny * scale, 0.0) << "a subnormal result is flushed to zero";
+    volatile double subnormal = 5e-320; // read as zero too
+    EXPECT_EQ(subnormal * 1.0, 0.0);
+  }
+  EXPECT_EQ(_mm_getcsr(), before);
+  EXPECT_GT(tiny * scale, 0.0) << "outside the block, arithmetic is as before";
+}
 } // namespace
