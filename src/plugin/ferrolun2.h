@@ -10,10 +10,16 @@
 #include "plugin/iext_pdc_handler.h"
 #include "plugin/parameter_table.h"
 #include "plugin/plugin_info.h"
+#include "presets/implug_paths.h"
+#include "presets/ixml_parameters.h"
+#include "presets/ixml_preset.h"
+#include "presets/preset_lists.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 /**
@@ -25,7 +31,11 @@
  * touches the engine, from one consistent copy of the mirrors (ApplyEngineChanges). The one-byte
  * flags hand work from the audio thread and the commands to OnPeriodicUpdate.
  */
-class Ferrolun2 final : public ferrolun2::FormatBase, public IExtPDCHandler
+class Ferrolun2 final : public ferrolun2::FormatBase,
+                        public IMPlugPaths,
+                        public IExtPDCHandler,
+                        public IXMLPreset,
+                        public IXMLParameters
 {
 public:
   explicit Ferrolun2(const iplug::InstanceInfo& info);
@@ -38,6 +48,30 @@ public:
   void OnEditorClosed() override;
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override;
   void OnProcessingReset() override;
+  bool WriteState(iplug::IChunkBuffer& chunk) const override;
+  int ReadState(const iplug::IChunkBuffer& chunk, int startPos) override;
+
+  /** Appends the state: a tagged header and the XML text of every parameter. */
+  bool WriteStateChunk(iplug::IChunkBuffer& chunk) const;
+  /** Reads a state at a position into the parameters; returns where the caller goes on (-1: cut off). */
+  int ReadStateChunk(const iplug::IChunkBuffer& chunk, int startPos);
+
+  /** A (parameter index, value) pair of a preset being built. */
+  struct PresetPair
+  {
+    int index;
+    double value;
+  };
+  /** Builds the factory presets, the Init preset, and copies Init into the preset slot. */
+  void MakeFactoryPresets();
+  /** Appends a factory preset made of pairs; the parameters it does not name take their defaults. */
+  void AddFactoryPreset(const char* name, std::span<const PresetPair> pairs);
+  /** Fills a record from pairs, the same way. */
+  void MakePresetChunk(PresetRecord& record, const char* name, std::span<const PresetPair> pairs);
+  /** Fills a record from a preset file. */
+  void MakeUserPresetEntry(PresetRecord* record, const std::string& path, bool presetParamsOnly);
+  /** Rebuilds the user presets from the preset files in the data folder, in name order. */
+  void RescanUserPresets();
 
   /** Defines the 24 host parameters from the table, and the menu-only parameter. */
   void InitParameters();
@@ -117,6 +151,11 @@ public:
   // The audio side's copy of the mirrors and the changes not yet applied to it.
   EngineSettings mSettings;
   std::atomic<std::uint32_t> mEngineChanges{0};
+
+  PresetLists mPresetLists;
+  iplug::Relaxed<bool> mCollectFactoryPresets{false};
+  iplug::Relaxed<bool> mPresetParamsOnly{false};
+  const ferrolun2::PresetParamInfo* mPresetParamTable = nullptr;
 
   // Menu-only parameters, owned here: no host, preset or state sees them.
   std::vector<std::unique_ptr<iplug::IParam>> mMenuParams;

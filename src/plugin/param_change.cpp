@@ -187,6 +187,12 @@ void Ferrolun2::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sam
   case kCmdCheckForUpdate:
     if (editorOpen) mUpdateCheckPending = true;
     break;
+  case kCmdSaveAsDefault:
+    if (editorOpen) SaveDefaultPreset(*this, mFormatFolder.Get());
+    break;
+  case kCmdRescanUserPresets:
+    if (editorOpen) RescanUserPresets();
+    break;
   case kCmdResetGUIScale:
     SetGUIScale(1.0);
     break;

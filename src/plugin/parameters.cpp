@@ -39,6 +39,9 @@ void Ferrolun2::InitParameters()
     }
   }
 
+  // Every parameter holds its default now: the factory presets are made from them.
+  MakeFactoryPresets();
+
   mMenuParamsFirstCommand = kCmdFixedGUIScale;
   auto fixedScale = std::make_unique<iplug::IParam>();
   fixedScale->DefineList("Fixed GUI Scale", ferrolun2::kFixedGUIScaleDefault,

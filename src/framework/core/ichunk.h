@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace iplug
@@ -43,7 +44,28 @@ public:
     return Get(&value, static_cast<int>(sizeof(T)), startPos);
   }
 
+  /** Overwrites bytes already in the buffer; false when they do not lie inside it. */
+  template <typename T>
+  bool PutAt(int pos, const T& value)
+  {
+    if (pos < 0 || pos + static_cast<int>(sizeof(T)) > Size()) return false;
+    std::memcpy(mBytes.data() + pos, &value, sizeof(T));
+    return true;
+  }
+
+  /** Appends a text as a 32-bit length followed by its bytes (no terminator); returns the new size. */
+  int PutStr(std::string_view text)
+  {
+    Put(static_cast<std::int32_t>(text.size()));
+    return Put(text.data(), static_cast<int>(text.size()));
+  }
+
+  /** Appends another chunk's bytes; returns the new size. */
+  int PutChunk(const IChunkBuffer& other) { return Put(other.GetData(), other.Size()); }
+
   int Size() const { return static_cast<int>(mBytes.size()); }
+  /** Bytes from a position to the end; 0 outside. */
+  int Remaining(int pos) const { return pos >= 0 && pos <= Size() ? Size() - pos : 0; }
   void Clear() { mBytes.clear(); }
   std::uint8_t* GetData() { return mBytes.data(); }
   const std::uint8_t* GetData() const { return mBytes.data(); }
@@ -55,9 +77,14 @@ private:
 /** A preset slot of the framework: a name and a state chunk. */
 struct IPreset
 {
+  static constexpr size_t kMaxNameLength = 255;
+
   bool mInitialized = false;
   std::string mName = "empty";
   IChunkBuffer mChunk;
+
+  /** Names the slot, cut to kMaxNameLength bytes. */
+  void SetName(std::string_view name) { mName = std::string(name.substr(0, kMaxNameLength)); }
 };
 
 } // namespace iplug

@@ -17,4 +17,19 @@ void IEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalizedVa
   OnParamChange(paramIdx, kSourceUI, -1);
 }
 
+void IEditorDelegate::OnAllParamsChanged(ParamSource source)
+{
+  for (int i = 0; i < NParams(); ++i)
+  {
+    OnParamChange(i, source, -1);
+    OnParamChangeInEditor(i, source);
+  }
+}
+
+void IEditorDelegate::OnParamChangeInEditor(int paramIdx, ParamSource /*source*/)
+{
+  if (const IParam* param = GetParam(paramIdx))
+    PushParamValueToEditor(paramIdx, param->GetNormalized(), true);
+}
+
 } // namespace iplug

@@ -47,6 +47,14 @@ public:
   /** Start and end of a user's gesture on a parameter (a drag); formats tell the host. */
   virtual void BeginInformHostOfParamChangeFromUI(int /*paramIdx*/) {}
   virtual void EndInformHostOfParamChangeFromUI(int /*paramIdx*/) {}
+  /**
+   * After the values of all parameters were set at once (a state or preset recall): OnParamChange
+   * and then OnParamChangeInEditor for every parameter, in index order.
+   */
+  void OnAllParamsChanged(ParamSource source);
+  /** A parameter changed that the editor's controls must show. */
+  virtual void OnParamChangeInEditor(int paramIdx, ParamSource source);
+
   /** Shows a parameter's value on the editor's controls bound to it; without an editor, nothing. */
   virtual void PushParamValueToEditor(int /*paramIdx*/, double /*value*/, bool /*normalized*/) {}
   virtual void OnEditorOpened() {}

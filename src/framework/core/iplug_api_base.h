@@ -34,6 +34,9 @@ public:
   void EndHostEdit(int paramIdx) { mHostCalls.EndEdit(paramIdx); }
   void SendParamToHost(int paramIdx, double normalized) { mHostCalls.Edit(paramIdx, normalized); }
 
+  /** Tells the host that every parameter may have a new value (after a state or preset load). */
+  void InformHostOfAllParams() { mHostCalls.RequestRestart(HostCallQueue::kRestartParamValues); }
+
   /** Takes the host's name and, the first time, identifies the host by it. */
   void SetHost(const char* name);
 

@@ -45,6 +45,33 @@ void IPluginBase::SetHostName(const char* name)
   mHostName = name ? name : "";
 }
 
+bool IPluginBase::ModifyCurrentPreset(const char* name)
+{
+  IPreset* preset = GetPreset(mCurrentPresetIdx);
+  if (!preset) return false;
+  IChunkBuffer state;
+  if (!WriteState(state)) return false;
+  preset->mChunk = std::move(state);
+  preset->mInitialized = true;
+  if (name && *name) preset->SetName(name);
+  return true;
+}
+
+bool IPluginBase::RecallPreset(int index)
+{
+  IPreset* preset = GetPreset(index);
+  if (!preset || !preset->mInitialized) return false;
+  mCurrentPresetIdx = index;
+  bool restored = false;
+  {
+    // The whole preset is one change for the audio side.
+    const ParamChangeGate::Write batch(mParamChanges);
+    restored = ReadState(preset->mChunk, 0) > 0;
+  }
+  OnStateRestored();
+  return restored;
+}
+
 bool IPluginBase::SerializeParams(IChunkBuffer& chunk) const
 {
   bool ok = true;

@@ -59,6 +59,21 @@ public:
   {
     return index >= 0 && index < NPresets() ? &mPresets[size_t(index)] : nullptr;
   }
+  const IPreset* GetPreset(int index) const
+  {
+    return index >= 0 && index < NPresets() ? &mPresets[size_t(index)] : nullptr;
+  }
+  int GetCurrentPresetIdx() const { return mCurrentPresetIdx; }
+
+  /**
+   * Writes the current state into the current preset slot and names it, unless the name is empty.
+   * False when the plug-in has no preset slot or its state could not be written.
+   */
+  bool ModifyCurrentPreset(const char* name = nullptr);
+  /** Reads a preset slot back into the parameters through ReadState; false for an empty slot. */
+  bool RecallPreset(int index);
+  /** Called after a state or preset was read into the parameters. */
+  virtual void OnStateRestored() {}
 
   /** Writes the state the host saves; the default writes every parameter's value. */
   virtual bool WriteState(IChunkBuffer& chunk) const { return SerializeParams(chunk); }
@@ -100,6 +115,7 @@ private:
   std::atomic<int> mHost{-1};
   std::string mHostName;
   std::vector<IPreset> mPresets;
+  int mCurrentPresetIdx = 0;
   int (*mIdentifyHost)(const char*);
   ParamChangeGate mParamChanges;
 };

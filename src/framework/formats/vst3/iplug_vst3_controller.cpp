@@ -44,9 +44,10 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
   IChunkBuffer chunk;
   if (!ReadStream(state, chunk)) return kResultFalse;
   if (chunk.Size() == 0) return kResultOk; // nothing saved, nothing to restore
-  // The whole state is one change: the audio side sees all of it or none.
+  // The whole state is one change: the audio side sees all of it or none. A state the plug-in does
+  // not recognise is passed over (nothing read) and reported as not restored.
   const ParamChangeGate::Write batch(ParamChanges());
-  return ReadState(chunk, 0) >= 0 ? kResultOk : kResultFalse;
+  return ReadState(chunk, 0) > 0 ? kResultOk : kResultFalse;
 }
 
 tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
