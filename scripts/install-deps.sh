@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source-data
   libsndfile1-dev
+  libcairo2-dev libfreetype-dev libstb-dev fonts-dejavu-core
   ardour
 )
 
