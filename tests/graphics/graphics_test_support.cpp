@@ -116,9 +116,13 @@ void TestDelegate::OnParamChange(int paramIdx, iplug::ParamSource source, int /*
 GraphicsFixture::GraphicsFixture(int w, int h, float scale, int nParams) : delegate(nParams)
 {
   resources.Add("test-font.ttf", TestFontBytes());
-  graphics = std::make_unique<IGraphics>(delegate, w, h, 60, scale);
-  graphics->SetResources(resources.Table());
-  graphics->RegisterFont(kDefaultFontID, "test-font.ttf");
+  delegate.CreateGraphicsFunction = [this, w, h, scale] { return new IGraphics(delegate, w, h, 60, scale); };
+  delegate.LayoutFunction = [this](IGraphics* g)
+  {
+    g->SetResources(resources.Table());
+    g->RegisterFont(kDefaultFontID, "test-font.ttf");
+  };
+  graphics = delegate.OpenEditor();
 }
 
 void GraphicsFixture::AddResource(const std::string& name, std::vector<unsigned char> bytes)

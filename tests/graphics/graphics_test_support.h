@@ -120,10 +120,11 @@ public:
   std::vector<std::string> events;
 };
 
-/** A graphics context on a test delegate with the test font registered as the default font. */
+/** An editor opened on a test delegate, with the test font registered as the default font. */
 struct GraphicsFixture
 {
   explicit GraphicsFixture(int w = 200, int h = 100, float scale = 1.f, int nParams = 4);
+  ~GraphicsFixture() { delegate.CloseEditor(); }
 
   /** Adds a resource and hands the table to the context again. */
   void AddResource(const std::string& name, std::vector<unsigned char> bytes);
@@ -132,7 +133,7 @@ struct GraphicsFixture
 
   TestResources resources;
   TestDelegate delegate;
-  std::unique_ptr<IGraphics> graphics;
+  IGraphics* graphics = nullptr;
   double now = 0.0;
 };
 

@@ -56,9 +56,10 @@ void AddDirtyRect(IRectList& rects, const IRect& r)
 
 IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
     : mDelegate(dlg), mWidth(std::max(1, w)), mHeight(std::max(1, h)), mFPS(fps > 0 ? fps : 60),
-      mDrawScale(std::clamp(ValidScale(scale, 1.f), mMinScale, mMaxScale)),
-      mTooltip(std::make_unique<ITooltipControl>())
+      mDrawScale(ValidScale(scale, 1.f)), mTooltip(std::make_unique<ITooltipControl>())
 {
+  // The limits are members declared after the scale: clamp once they are set.
+  mDrawScale = std::clamp(mDrawScale, mMinScale, mMaxScale);
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   mMeasure = cairo_create(scratch);
   cairo_surface_destroy(scratch);
