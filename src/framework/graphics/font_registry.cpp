@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_MODULE_H
 
+#include <cstdlib>
 #include <memory>
 
 namespace iplug::igraphics
@@ -33,12 +34,26 @@ void ReleaseFaceHolder(void* data)
   FT_Done_Library(holder->library);
 }
 
+/** FreeType's allocator, shared by every library we make; FT_Done_Library frees all but this. */
+FT_Memory Allocator()
+{
+  static FT_MemoryRec_ memory{nullptr, [](FT_Memory, long size) { return std::malloc(std::size_t(size)); },
+                              [](FT_Memory, void* block) { std::free(block); },
+                              [](FT_Memory, long, long size, void* block)
+                              { return std::realloc(block, std::size_t(size)); }};
+  return &memory;
+}
+
 } // namespace
 
 FontRegistry::FontRegistry()
 {
+  // A library per context, released when its last face is: Cairo may keep faces after the context.
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) == 0) mLibrary = library;
+  if (FT_New_Library(Allocator(), &library) != 0) return;
+  FT_Add_Default_Modules(library);
+  FT_Set_Default_Properties(library);
+  mLibrary = library;
 }
 
 FontRegistry::~FontRegistry()
