@@ -176,6 +176,22 @@ TEST_F(PopupMenu, NearTheBottomEdgeItOpensAboveItsControl)
   EXPECT_FLOAT_EQ(Popup().PanelRect(0).B, 170.f);
 }
 
+/** Records which entries of the menu it gets back carry a tick. */
+class TickRecorder : public ProbeControl
+{
+public:
+  TickRecorder(const IRect& r, std::vector<int>& ticked) : ProbeControl(r, IColor(), 2), mTicked(ticked) {}
+  void OnPopupMenuResult(IPopupMenu* menu, int valIdx) override
+  {
+    for (int i = 0; menu && i < menu->NItems(); ++i)
+      if (menu->GetItem(i)->GetChecked()) mTicked.push_back(i);
+    ProbeControl::OnPopupMenuResult(menu, valIdx);
+  }
+
+private:
+  std::vector<int>& mTicked;
+};
+
 class ListPrompt : public ::testing::Test
 {
 protected:
@@ -186,11 +202,12 @@ protected:
     mode->AddDisplayText(0, "Off");
     mode->AddDisplayText(1, "Write");
     mode->AddDisplayText(2, "Read");
-    control = f.graphics->AddControl(std::make_unique<ProbeControl>(IRect(10, 10, 40, 30), IColor(), 2));
+    control = f.graphics->AddControl(std::make_unique<TickRecorder>(IRect(10, 10, 40, 30), ticked));
     control->SetValuePromptsEnabled(true);
     f.delegate.PushAllParamsToEditor();
   }
   GraphicsFixture f{300, 200};
+  std::vector<int> ticked;
   IControl* control = nullptr;
 };
 
@@ -207,6 +224,7 @@ TEST_F(ListPrompt, AListParameterIsAskedForWithAMenuOfItsEntriesAndThePickSetsIt
   EXPECT_EQ(f.delegate.log, (std::vector<std::string>{"begin 2", "send 2 1.000", "change 2", "end 2"}));
   EXPECT_EQ(f.delegate.GetParam(2)->Value(), 2.0);
   EXPECT_DOUBLE_EQ(control->GetValue(), 1.0);
+  EXPECT_EQ(ticked, std::vector<int>{1}) << "the entry current when it opened";
 }
 
 TEST_F(ListPrompt, ARightClickPromptsOnlyWhenPromptsAreEnabled)
