@@ -55,6 +55,11 @@ struct SwitchCase
   std::vector<double> values;
 };
 
+void PrintTo(const SwitchCase& k, std::ostream* os)
+{
+  *os << k.frames << " frames";
+}
+
 class SwitchStates : public ControlsFixture, public ::testing::WithParamInterface<SwitchCase>
 {
 };

@@ -55,6 +55,16 @@ struct DragCase
   double expected;
 };
 
+std::string Keys(const IMouseModifiers& mod)
+{
+  return std::string(mod.S ? "Shift " : "") + (mod.C ? "Control " : "");
+}
+
+void PrintTo(const DragCase& k, std::ostream* os)
+{
+  *os << Keys(k.mod) << k.travel << " units in " << k.steps << " moves";
+}
+
 class KnobGearing : public Knob, public ::testing::WithParamInterface<DragCase>
 {
 };
@@ -111,6 +121,11 @@ struct WheelCase
   float delta;
   double expected; // the parameter's value afterwards
 };
+
+void PrintTo(const WheelCase& k, std::ostream* os)
+{
+  *os << "param " << k.param << " at " << k.start << ' ' << Keys(k.mod) << "delta " << k.delta;
+}
 
 class Wheel : public Knob, public ::testing::WithParamInterface<WheelCase>
 {

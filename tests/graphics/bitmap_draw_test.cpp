@@ -87,6 +87,11 @@ struct FrameCase
   IColor color;
 };
 
+void PrintTo(const FrameCase& k, std::ostream* os)
+{
+  *os << "scale " << k.scale << " value " << k.value;
+}
+
 class BitmapFrameDrawing : public ::testing::TestWithParam<FrameCase>
 {
 };

@@ -96,6 +96,11 @@ struct ScaleCase
   float drawn;
 };
 
+void PrintTo(const ScaleCase& k, std::ostream* os)
+{
+  *os << k.requested << " draws at " << k.drawn;
+}
+
 class ResizeEditorScale : public ::testing::TestWithParam<ScaleCase>
 {
 };

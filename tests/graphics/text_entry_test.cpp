@@ -69,6 +69,11 @@ struct TypedCase
   double value;
 };
 
+void PrintTo(const TypedCase& k, std::ostream* os)
+{
+  *os << '"' << k.text << "\" gives " << k.value;
+}
+
 class TypedValues : public TextEntry, public ::testing::WithParamInterface<TypedCase>
 {
 };
