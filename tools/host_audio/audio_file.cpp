@@ -1,4 +1,4 @@
-#include "vst3host/audio_file.h"
+#include "host_audio/audio_file.h"
 
 #include <sndfile.h>
 
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace vst3host
+namespace host_audio
 {
 namespace
 {
@@ -209,4 +209,4 @@ bool writeWavFile(const std::filesystem::path& path, const AudioData& data, std:
   return writer->write(pointers, data.frames(), error) && writer->commit(error);
 }
 
-} // namespace vst3host
+} // namespace host_audio
