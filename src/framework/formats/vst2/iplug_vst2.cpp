@@ -143,11 +143,11 @@ intptr_t IPlugVST2::DispatcherEntry(vst2::AEffect* effect, int32_t opcode, int32
 {
   IPlugVST2* plug = FromEffect(effect);
   if (!plug) return 0;
-  // The record shows an editor exactly while the object has one, from the first call on.
-  if (plug->HasUI())
-    plug->mAEffect.flags |= vst2::effFlagsHasEditor;
-  else
-    plug->mAEffect.flags &= ~vst2::effFlagsHasEditor;
+  // The record shows an editor exactly while the object has one, from the first call on. Written only
+  // when it changes: hosts read the record from several threads.
+  const int32_t flags = plug->HasUI() ? (plug->mAEffect.flags | vst2::effFlagsHasEditor)
+                                      : (plug->mAEffect.flags & ~vst2::effFlagsHasEditor);
+  if (flags != plug->mAEffect.flags) plug->mAEffect.flags = flags;
   if (opcode == vst2::effClose)
   {
     plug->Close();
