@@ -375,11 +375,14 @@ TEST_F(Vst2Layer, SetUpWhileProcessingTakesEffectAtTheNextResume)
   effect->setBlockSize(512);
   EXPECT_EQ(Plugin().GetSampleRate(), 48000.0);
   EXPECT_EQ(Plugin().GetBlockSize(), kBlock);
+  // A second resume without a suspend is no new start: the audio thread may be running.
+  effect->dispatch(effMainsChanged, 0, 1);
+  EXPECT_EQ(Plugin().GetBlockSize(), kBlock);
   effect->suspend();
   effect->resume();
   EXPECT_EQ(Plugin().GetSampleRate(), 96000.0);
   EXPECT_EQ(Plugin().GetBlockSize(), 512);
-  EXPECT_EQ(Plugin().Resets(), resets + 2);
+  EXPECT_EQ(Plugin().Resets(), resets + 3);
   for (const intptr_t bad : {intptr_t(0), intptr_t(-5), intptr_t(INT_MAX) + 1})
   {
     effect->suspend();

@@ -272,7 +272,8 @@ void IPlugVST2::ApplyProcessingSetup()
 
 void IPlugVST2::SetMains(bool on)
 {
-  if (on) ApplyProcessingSetup();
+  // Buffers are resized only while processing is off, never under a running audio thread.
+  if (on && !mMainsOn) ApplyProcessingSetup();
   mMainsOn = on;
   OnProcessingReset();
 }
