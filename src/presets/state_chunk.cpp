@@ -55,16 +55,16 @@ StateChunkRead ReadStateChunkHeader(const iplug::IChunkBuffer& chunk, int start)
   if (chunk.Size() == 0) return {p};
   if (!word(p, tag) || tag != Tag("RIFF")) return {p};
   if (!word(p + 4, outerSize) || !word(p + 8, outerVersion)) return {-1};
+  // A chunk cut short (or one whose size lies) is refused as a whole, before anything is applied.
+  if (outerSize < 0 || std::int64_t(outerSize) > std::int64_t(chunk.Size()) - (std::int64_t(p) + 8))
+    return {-1};
   if (outerVersion != kVersion) return {p + 12};
   if (!word(p + 12, tag) || tag != Tag("KVCM")) return {p + 12};
   if (!word(p + 16, tag) || tag != Tag("KVCS")) return {p + 16};
   if (!word(p + 20, innerSize) || !word(p + 24, innerVersion)) return {-1};
   if (innerSize == 0 || innerVersion != kVersion) return {p + 28};
-  // The result points behind the chunk the outer size announces; it is not trusted further than
-  // that (the text's own length is checked against the chunk where it is read).
-  const std::int64_t end = std::int64_t(p) + 8 + outerSize + (outerSize % 2 != 0 ? 1 : 0);
-  const int result = end < 0 || end > INT32_MAX ? -1 : static_cast<int>(end);
-  return {result, true, p + 28};
+  // The text's own length is checked against the chunk where the text is read.
+  return {p + 8 + outerSize + (outerSize % 2 != 0 ? 1 : 0), true, p + 28};
 }
 
 } // namespace ferrolun2

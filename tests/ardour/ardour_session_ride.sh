@@ -1,30 +1,50 @@
 #!/usr/bin/env bash
-# In a headless Ardour session, the built VST3 must ride a signal that steps between loud and quiet
-# passages toward its target level, on a mono and on a stereo track.
-#   ardour_session_ride.sh BUNDLE
+# In a headless Ardour session, the built plug-in (VST3 bundle or VST2 library) must ride a signal that
+# steps between loud and quiet passages toward its target level, on a mono and on a stereo track.
+#   ardour_session_ride.sh vst3 BUNDLE
+#   ardour_session_ride.sh vst2 LIBRARY
 set -euo pipefail
-bundle=$(realpath "$1")
+type=$1
+plugin=$(realpath "$2")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-scanner=/usr/lib/ardour7/ardour-vst3-scanner
+case $type in
+vst3)
+  scanner=/usr/lib/ardour7/ardour-vst3-scanner
+  library=$plugin/Contents/x86_64-linux/Ferrolun2.so
+  ;;
+vst2)
+  scanner=/usr/lib/ardour7/ardour-vst-scanner
+  library=$plugin
+  ;;
+*)
+  echo "usage: ardour_session_ride.sh vst3|vst2 PLUGIN"
+  exit 2
+  ;;
+esac
 command -v python3 >/dev/null || { echo "python3 is not installed (the checker needs it)"; exit 1; }
 command -v ardour7-lua >/dev/null || { echo "ardour7-lua is not installed (scripts/install-deps.sh installs Ardour)"; exit 1; }
-[[ -x $scanner ]] || { echo "Ardour's VST3 scanner is not installed ($scanner)"; exit 1; }
-[[ -f $bundle/Contents/x86_64-linux/Ferrolun2.so ]] || { echo "no built bundle at $bundle"; exit 1; }
+[[ -x $scanner ]] || { echo "Ardour's scanner is not installed ($scanner)"; exit 1; }
+[[ -f $library ]] || { echo "no built plug-in at $plugin"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CONFIG_HOME/ardour7/export" "$work/vst3"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CONFIG_HOME/ardour7/export" "$work/plugins"
 cp "$here/level_steps.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
 cp "$here/export/float32.format" "$here/export/float32.preset" "$XDG_CONFIG_HOME/ardour7/export/"
 
 # A session only finds plug-ins in the scan cache; Ardour takes a cache with the module's own
 # time stamp as stale, so scan a back-dated copy.
-cp -r "$bundle" "$work/vst3/Ferrolun2.vst3"
-touch -d '2 seconds ago' "$work/vst3/Ferrolun2.vst3/Contents/x86_64-linux/Ferrolun2.so"
-LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f -v "$work/vst3/Ferrolun2.vst3" >"$work/scan.log" 2>&1 || true
-if ! find "$XDG_CACHE_HOME" -name '*.v3i' | grep -q .; then
-  echo "Ardour's scanner did not accept the bundle:"
+copy=$work/plugins/$(basename "$plugin")
+cp -r "$plugin" "$copy"
+if [[ $type == vst3 ]]; then
+  touch -d '2 seconds ago' "$copy/Contents/x86_64-linux/Ferrolun2.so"
+else
+  touch -d '2 seconds ago' "$copy"
+fi
+LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f -v "$copy" >"$work/scan.log" 2>&1 || true
+if ! find "$XDG_CACHE_HOME" -name '*.v[23]i' | grep -q .; then
+  echo "Ardour's scanner did not accept the plug-in:"
   cat "$work/scan.log"
   exit 1
 fi
@@ -39,8 +59,8 @@ render() { # NAME CHANNELS with|without
     run=$work/$name-$try
     mkdir -p "$run/out"
     rc=0
-    timeout 45 ardour7-lua "$here/ride_session.lua" "$run/session" "$work/vst3" "$here/level_steps.lua" "$run/out" \
-      "$@" >"$run/log" 2>&1 || rc=$?
+    timeout 45 ardour7-lua "$here/ride_session.lua" "$run/session" "$type" "$work/plugins" "$here/level_steps.lua" \
+      "$run/out" "$@" >"$run/log" 2>&1 || rc=$?
     local exported=0 past_plugin=0
     grep -q "^ride: $name: exported" "$run/log" && [[ -s $run/out/$name.wav ]] && exported=1
     [[ $use == without ]] || grep -q "^ride: $name: removed the plug-in" "$run/log" && past_plugin=1

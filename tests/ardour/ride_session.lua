@@ -1,13 +1,14 @@
 -- Headless Ardour session: one track (mono or stereo) whose first processor is the level-step
--- generator, followed by the built VST3 when asked, exported alone as float WAV.
+-- generator, followed by the built plug-in (VST3 or VST2) when asked, exported alone as float WAV.
 -- One export per session: a second export in the same session often crashes Ardour 7.3.
---   ardour7-lua ride_session.lua SESSION_DIR VST3_DIR GENERATOR_LUA OUT_DIR NAME CHANNELS with|without
-local session_dir, vst3_dir, generator_file, out_dir, name, channels, plugin_use = table.unpack(arg)
+--   ardour7-lua ride_session.lua SESSION_DIR vst3|vst2 PLUGIN_DIR GENERATOR_LUA OUT_DIR NAME CHANNELS with|without
+local session_dir, plugin_type, plugin_dir, generator_file, out_dir, name, channels, plugin_use = table.unpack(arg)
 channels = tonumber(channels)
 -- Line by line, so that the log keeps what was done even if Ardour crashes later.
 io.stdout:setvbuf("line")
-assert(plugin_use == "with" or plugin_use == "without",
-	"usage: SESSION_DIR VST3_DIR GENERATOR_LUA OUT_DIR NAME CHANNELS with|without")
+local usage = "usage: SESSION_DIR vst3|vst2 PLUGIN_DIR GENERATOR_LUA OUT_DIR NAME CHANNELS with|without"
+assert(plugin_use == "with" or plugin_use == "without", usage)
+assert(plugin_type == "vst3" or plugin_type == "vst2", usage)
 
 local rate = 48000
 local generator_name = "Ferrolun2 Level Steps"
@@ -25,7 +26,11 @@ local function schedule_seconds()
 	return total
 end
 
-ARDOUR.config():set_plugin_path_vst3(vst3_dir)
+if plugin_type == "vst3" then
+	ARDOUR.config():set_plugin_path_vst3(plugin_dir)
+else
+	ARDOUR.config():set_plugin_path_lxvst(plugin_dir)
+end
 assert(create_session(session_dir, name, rate), "could not create the session")
 assert(Session:nominal_sample_rate() == rate, "session rate is " .. Session:nominal_sample_rate())
 
@@ -39,8 +44,9 @@ local gen = ARDOUR.LuaAPI.new_luaproc(Session, generator_name)
 assert(not gen:isnil(), "the generator script did not load")
 assert(track:add_processor_by_index(gen, 0, nil, true) == 0, "could not insert the generator")
 if plugin_use == "with" then
-	plugin = ARDOUR.LuaAPI.new_plugin(Session, "Ferrolun2", ARDOUR.PluginType.VST3, "")
-	assert(not plugin:isnil(), "Ardour did not find the Ferrolun2 VST3")
+	local kind = plugin_type == "vst3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LXVST
+	plugin = ARDOUR.LuaAPI.new_plugin(Session, "Ferrolun2", kind, "")
+	assert(not plugin:isnil(), "Ardour did not find the Ferrolun2 " .. plugin_type)
 	-- Right after the generator, so that the plug-in rides the generated signal.
 	assert(track:add_processor_by_index(plugin, 1, nil, true) == 0, "could not insert the plug-in")
 	local insert = plugin:to_insert()

@@ -1,6 +1,6 @@
-#include "vst3host/audio_file.h"
-#include "vst3host/level_stats.h"
-#include "vst3host/test_signal.h"
+#include "host_audio/audio_file.h"
+#include "host_audio/level_stats.h"
+#include "host_audio/test_signal.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace
 {
 namespace fs = std::filesystem;
-using namespace vst3host;
+using namespace host_audio;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vst3host
+namespace host_audio
 {
 
 struct AudioFormat
@@ -95,4 +95,4 @@ private:
 std::optional<AudioData> readAudioFile(const std::filesystem::path& path, std::string& error);
 bool writeWavFile(const std::filesystem::path& path, const AudioData& data, std::string& error);
 
-} // namespace vst3host
+} // namespace host_audio

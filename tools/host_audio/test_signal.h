@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace vst3host
+namespace host_audio
 {
 
 struct Passage
@@ -29,4 +29,4 @@ constexpr double kQuietPassageDb = -30.0;
 // loud. The result is the same on every call.
 TestSignal makeVoiceLikeSignal(double sampleRate = 48000.0, double seconds = 20.0);
 
-} // namespace vst3host
+} // namespace host_audio

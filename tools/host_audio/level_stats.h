@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace vst3host
+namespace host_audio
 {
 
 // 10·log10 of a mean square (or 20·log10 of an amplitude); -inf for 0.
@@ -63,4 +63,4 @@ struct RideGain
 RideGain rideGain(std::span<const double> inputWindows, std::span<const double> outputWindows,
                   double floorDb = -60.0);
 
-} // namespace vst3host
+} // namespace host_audio

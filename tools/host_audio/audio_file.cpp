@@ -1,4 +1,4 @@
-#include "vst3host/audio_file.h"
+#include "host_audio/audio_file.h"
 
 #include <sndfile.h>
 
@@ -11,7 +11,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace vst3host
+namespace host_audio
 {
 namespace
 {
@@ -255,4 +255,4 @@ bool writeWavFile(const std::filesystem::path& path, const AudioData& data, std:
   return writer->write(pointers, data.frames(), error) && writer->commit(error);
 }
 
-} // namespace vst3host
+} // namespace host_audio

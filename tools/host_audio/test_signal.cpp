@@ -1,11 +1,11 @@
-#include "vst3host/test_signal.h"
+#include "host_audio/test_signal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
-namespace vst3host
+namespace host_audio
 {
 namespace
 {
@@ -139,4 +139,4 @@ TestSignal makeVoiceLikeSignal(double sampleRate, double seconds)
   return signal;
 }
 
-} // namespace vst3host
+} // namespace host_audio

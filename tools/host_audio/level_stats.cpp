@@ -1,10 +1,10 @@
-#include "vst3host/level_stats.h"
+#include "host_audio/level_stats.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace vst3host
+namespace host_audio
 {
 
 double powerToDb(double meanSquare)
@@ -100,4 +100,4 @@ RideGain rideGain(std::span<const double> inputWindows, std::span<const double> 
   return ride;
 }
 
-} // namespace vst3host
+} // namespace host_audio

@@ -1,0 +1,64 @@
+// What the VST2 library exports: VSTPluginMain, its older name main, and the library entry that runs
+// when the host loads the library.
+#include "plugin/ferrolun2.h"
+
+#include "framework/core/module_handle.h"
+#include "framework/formats/vst2/vst2_abi.h"
+#include "framework/formats/vst2/vst2_module_handle.h"
+
+#include <algorithm>
+#include <cstring>
+
+#define FERROLUN2_VST2_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace
+{
+
+/** The library entry: keeps the library's handle for the framework, before any host call. */
+__attribute__((constructor)) void LibraryEntry()
+{
+  static const char sAnchor = 0;
+  iplug::gHINSTANCE = iplug::LoadedLibraryHandle(&sAnchor);
+}
+
+/** Gives every preset slot that holds nothing yet the current state, named "Empty". */
+void FillEmptyPresets(Ferrolun2& plugin)
+{
+  const int n = plugin.NPresets();
+  for (int i = 0; i < n; ++i)
+  {
+    iplug::IPreset* slot = nullptr;
+    for (int j = 0; j < n && !slot; ++j)
+      if (iplug::IPreset* preset = plugin.GetPreset(j); !preset->mInitialized) slot = preset;
+    if (!slot) return;
+    slot->mInitialized = true;
+    slot->mName = "Empty";
+    slot->mChunk.Clear();
+    plugin.WriteState(slot->mChunk);
+  }
+}
+
+} // namespace
+
+FERROLUN2_VST2_EXPORT iplug::vst2::AEffect* VSTPluginMain(iplug::vst2::HostCallback hostCallback)
+{
+  iplug::InstanceInfo info;
+  static_assert(sizeof info.hostCallback == sizeof hostCallback);
+  std::memcpy(&info.hostCallback, &hostCallback, sizeof hostCallback);
+  Ferrolun2* plugin = CreatePluginInstance(info);
+  if (!plugin) return nullptr;
+  // The new object is this thread's alone until the host gets its record.
+  FillEmptyPresets(*plugin);
+  iplug::vst2::AEffect& effect = plugin->GetAEffect();
+  effect.numPrograms = std::max(effect.numPrograms, 1);
+  return &effect;
+}
+
+// The older name of the same entry, exported as "main": C++ keeps that name for a program's own.
+FERROLUN2_VST2_EXPORT iplug::vst2::AEffect*
+VstMainEntry(iplug::vst2::HostCallback hostCallback) __asm__("main");
+
+iplug::vst2::AEffect* VstMainEntry(iplug::vst2::HostCallback hostCallback)
+{
+  return VSTPluginMain(hostCallback);
+}

@@ -1,0 +1,14 @@
+// Subcommands of ferrolun2-vst2host. They throw std::runtime_error on failure.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vst2host::cli
+{
+
+void runInfo(const std::vector<std::string>& args, std::ostream& out);
+void runRender(const std::vector<std::string>& args, std::ostream& out);
+
+} // namespace vst2host::cli
