@@ -92,9 +92,11 @@ std::string PrintTree(const TiXmlDocument& document)
 bool ParseTree(TiXmlDocument& document, std::string_view text)
 {
   if (text.empty() || NestingDepth(text) > kMaxNesting) return false;
-  // TinyXML reads a zero-terminated text.
+  // TinyXML reads a zero-terminated text. Bytes are taken one by one: preset names are stored in the
+  // Windows code page without a declared encoding, and must not be read as UTF-8 sequences that
+  // swallow the quote behind them.
   const std::string copy(text);
-  document.Parse(copy.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_LEGACY);
   return !document.Error();
 }
 
