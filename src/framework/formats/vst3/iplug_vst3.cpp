@@ -68,7 +68,7 @@ tresult PLUGIN_API IPlugVST3::queryInterface(const TUID queried, void** obj)
   else if (FUnknownPrivate::iidEqual(queried, Vst::IAudioProcessor::iid))
     found = static_cast<Vst::IAudioProcessor*>(this);
   else if (FUnknownPrivate::iidEqual(queried, Vst::IEditController::iid))
-    found = static_cast<Vst::IEditController*>(this);
+    found = static_cast<Vst::IEditController*>(static_cast<Vst3ControllerStateRole*>(this));
   else if (FUnknownPrivate::iidEqual(queried, Vst::IUnitInfo::iid))
     found = static_cast<Vst::IUnitInfo*>(this);
   else if (FUnknownPrivate::iidEqual(queried, Presonus::IGainReductionInfo::iid))

@@ -4,6 +4,7 @@
 #include "framework/core/iplug_api_base.h"
 #include "framework/core/iplug_processor.h"
 #include "framework/formats/vst3/vst3_bus_layout.h"
+#include "framework/formats/vst3/vst3_state_roles.h"
 
 #include "ipslgainreduction.h"
 #include "pluginterfaces/base/smartpointer.h"
@@ -33,9 +34,9 @@ class Vst3RunLoopTimer;
  */
 class IPlugVST3 : public IPlugAPIBase,
                   public IPlugProcessor,
-                  public Steinberg::Vst::IComponent,
+                  public Vst3ComponentStateRole,
                   public Steinberg::Vst::IAudioProcessor,
-                  public Steinberg::Vst::IEditController,
+                  public Vst3ControllerStateRole,
                   public Steinberg::Vst::IUnitInfo,
                   public Presonus::IGainReductionInfo
 {
@@ -65,9 +66,9 @@ public:
   Steinberg::tresult PLUGIN_API activateBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                             Steinberg::int32 index, Steinberg::TBool state) override;
   Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
-  // Shared by the component and the controller roles: both carry the whole state.
-  Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
-  Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+  // The component carries the whole state; the controller, one object with it, none of its own.
+  Steinberg::tresult readComponentState(Steinberg::IBStream* state) override;
+  Steinberg::tresult writeComponentState(Steinberg::IBStream* state) override;
 
   // IAudioProcessor
   Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
@@ -85,6 +86,8 @@ public:
 
   // IEditController
   Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+  Steinberg::tresult readControllerState(Steinberg::IBStream* state) override;
+  Steinberg::tresult writeControllerState(Steinberg::IBStream* state) override;
   Steinberg::int32 PLUGIN_API getParameterCount() override;
   Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 paramIndex,
                                                  Steinberg::Vst::ParameterInfo& info) override;

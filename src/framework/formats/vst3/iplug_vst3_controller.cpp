@@ -37,7 +37,7 @@ tresult PLUGIN_API IPlugVST3::getControllerClassId(TUID)
   return kNotImplemented;
 }
 
-tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
+tresult IPlugVST3::readComponentState(IBStream* state)
 {
   const HostEntry entry(*this);
   if (!state) return kInvalidArgument;
@@ -50,7 +50,7 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
   return ReadState(chunk, 0) > 0 ? kResultOk : kResultFalse;
 }
 
-tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
+tresult IPlugVST3::writeComponentState(IBStream* state)
 {
   const HostEntry entry(*this);
   if (!state) return kInvalidArgument;
@@ -62,7 +62,20 @@ tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
   return kResultOk;
 }
 
-// The component's state already lives in this object.
+// The controller is the component: it knows the component's state already, and keeps no state of
+// its own beside it (the component's chunk alone restores everything).
+tresult IPlugVST3::writeControllerState(IBStream* state)
+{
+  const HostEntry entry(*this);
+  return state ? kResultOk : kInvalidArgument;
+}
+
+tresult IPlugVST3::readControllerState(IBStream* state)
+{
+  const HostEntry entry(*this);
+  return state ? kResultOk : kInvalidArgument;
+}
+
 tresult PLUGIN_API IPlugVST3::setComponentState(IBStream* state)
 {
   const HostEntry entry(*this);
