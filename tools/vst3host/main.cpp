@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "  ferrolun2-vst3host info <bundle> [--host-name NAME]\n"
     "  ferrolun2-vst3host render <bundle> [input.wav] [-o output.wav] [--sidechain key.wav]\n"
     "                     [--param NAME_OR_ID=VALUE ...] [--param-normalized NAME_OR_ID=0..1 ...]\n"
-    "                     [--automate NAME_OR_ID=FROM:TO ...] [--block N] [--host-name NAME]\n"
+    "                     [--automate NAME_OR_ID=FROM:TO ...] [--preset FILE.kvp] [--save-preset FILE.kvp]\n"
+    "                     [--state-in FILE] [--state-out FILE] [--block N] [--host-name NAME]\n"
     "                     [--channels 1|2] [--offline]\n"
     "<bundle> is a .vst3 folder or the .so inside it. VALUE, FROM and TO are values as the plug-in\n"
     "shows them (\"-20\", \"-20 db\", \"Vocal\"); --automate ramps a parameter over the whole render.\n";

@@ -1,4 +1,5 @@
 // `render`: a WAV file (or the built-in test signal) through the plug-in into a WAV file.
+#include "host_audio/preset_file.h"
 #include "host_audio/render.h"
 #include "vst3host/cli_support.h"
 #include "vst3host/commands.h"
@@ -7,11 +8,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 namespace vst3host::cli
 {
+namespace fs = std::filesystem;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using host_audio::Source;
@@ -72,6 +75,10 @@ struct RenderOptions
   std::string sidechain;
   std::vector<ParameterSetting> parameters;
   std::vector<ParameterRamp> ramps;
+  std::string presetIn;
+  std::string presetOut;
+  std::string stateIn;
+  std::string stateOut;
   int blockSize = 512;
   std::string hostName = "Ferrolun2 Host";
   int testSignalChannels = 2;
@@ -98,6 +105,14 @@ RenderOptions parseRender(const std::vector<std::string>& args)
       options.parameters.push_back(parseParameter(value(), true));
     else if (arg == "--automate")
       options.ramps.push_back(parseRamp(value()));
+    else if (arg == "--preset")
+      options.presetIn = value();
+    else if (arg == "--save-preset")
+      options.presetOut = value();
+    else if (arg == "--state-in")
+      options.stateIn = value();
+    else if (arg == "--state-out")
+      options.stateOut = value();
     else if (arg == "--block")
       options.blockSize = host_audio::parseWholeNumber(value(), arg);
     else if (arg == "--host-name")
@@ -321,9 +336,29 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
   ParameterChanges firstBlockChanges;
   std::vector<std::string> settingsText;
   std::vector<Ramp> ramps;
-  if (!options.parameters.empty() || !options.ramps.empty())
+  const auto parameters = instance->parameters();
+  if (!options.stateIn.empty())
   {
-    const auto parameters = instance->parameters();
+    // A whole state, as a host restores a project: the plug-in takes it in one piece.
+    const auto bytes = host_audio::readBytes(options.stateIn);
+    check(instance->setState(bytes), "setState(" + options.stateIn + ")");
+    check(instance->setComponentState(bytes), "setComponentState(" + options.stateIn + ")");
+    settingsText.push_back("state from " + options.stateIn);
+  }
+  if (!options.presetIn.empty())
+  {
+    // A preset file: every parameter it names takes its value, as a host would set them.
+    const auto preset = host_audio::readPresetFile(options.presetIn);
+    for (const auto& [name, plain] : preset.values)
+    {
+      const auto id = resolveParameter(parameters, name);
+      const double normalized = instance->controller()->plainParamToNormalized(id, plain);
+      check(instance->setParamNormalized(id, normalized), "setParamNormalized(" + name + ")");
+      firstBlockChanges.add(id, 0, normalized);
+    }
+    settingsText.push_back("preset \"" + preset.presetName + "\" from " + options.presetIn);
+  }
+  {
     for (const auto& setting : options.parameters)
     {
       const auto id = resolveParameter(parameters, setting.key);
@@ -367,6 +402,23 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
 
   instance->setProcessing(false);
   check(instance->setActive(false), "setActive(false)");
+  if (!options.stateOut.empty())
+  {
+    std::vector<std::uint8_t> state;
+    check(instance->getState(state), "getState");
+    host_audio::writeBytes(options.stateOut, std::vector<unsigned char>(state.begin(), state.end()));
+  }
+  if (!options.presetOut.empty())
+  {
+    host_audio::PresetFile preset;
+    preset.vendor = module.factoryInfo().vendor;
+    preset.pluginName = className;
+    preset.version = "v" + module.classes()[*module.findAudioEffectClass()].version;
+    preset.presetName = fs::path(options.presetOut).stem().string();
+    for (const auto& p : parameters)
+      preset.values.emplace_back(p.title, instance->normalizedToPlain(p.id, instance->paramNormalized(p.id)));
+    host_audio::writePresetFile(options.presetOut, preset);
+  }
 
   host_audio::RenderReport report;
   report.inputDescription = source.description();
