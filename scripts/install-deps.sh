@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the main command need; with --tests, also what the
-# tests need (test libraries, Ardour, Python, Xvfb).
+# tests need (test libraries, clang for the fuzzers, Ardour, Python).
 # Idempotent and silent when everything is already there.
 set -euo pipefail
 
@@ -15,6 +15,7 @@ packages=(
 if [[ ${1:-} == --tests ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
     python3
     ardour
   )
