@@ -171,8 +171,6 @@ private:
   }
   /** Copies the mirrors; false when a span of changes was in progress meanwhile. */
   bool ReadSettings(EngineSettings& settings);
-  /** Whether the editor is open: linked parameters follow each other only then. */
-  bool EditorIsOpen() const { return mEditorOpen; }
   /** The look-ahead in samples that the current pre-delay setting gives. */
   int LookAheadLength() const { return mPreDelay ? mRider.LookAheadCapacity() : 0; }
   void SetGUIScale(double scale);

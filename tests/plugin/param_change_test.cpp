@@ -71,7 +71,7 @@ TEST(ParamChange, LinkedPairsFollowEachOtherOnlyWithTheEditorOpen)
   EXPECT_EQ(plugin->mRelease_ms, 2000.0) << "editor closed: release stays";
   EXPECT_EQ(plugin->GetParam(kRelease_ms)->Value(), 2000.0);
 
-  plugin->OnEditorOpened();
+  OpenBareEditor(*plugin);
   // The partner takes the value through its normalised form, so it may differ in the last bits.
   Change(*plugin, kAttack_ms, 400.0);
   EXPECT_DOUBLE_EQ(plugin->mRelease_ms, 400.0);
@@ -105,7 +105,7 @@ TEST_P(LinkMinMax, SwitchingOnMirrorsTheRange)
   Change(*plugin, kLinkMinMax, 0.0);
   Change(*plugin, kMinGain_db, c.min);
   Change(*plugin, kMaxGain_db, c.max);
-  plugin->OnEditorOpened();
+  OpenBareEditor(*plugin);
   Change(*plugin, kLinkMinMax, 1.0);
   EXPECT_EQ(plugin->mMinGain_db, c.expectedMin);
   EXPECT_EQ(plugin->mMaxGain_db, c.expectedMax);
@@ -122,7 +122,7 @@ TEST(ParamChange, MinAndMaxMoveTogetherWhileLinkedAndOpen)
   const auto plugin = MakePlugin();
   Change(*plugin, kMinGain_db, -9.0);
   EXPECT_EQ(plugin->mMaxGain_db, 6.0) << "editor closed";
-  plugin->OnEditorOpened();
+  OpenBareEditor(*plugin);
   Change(*plugin, kMinGain_db, -4.5);
   EXPECT_EQ(plugin->mMaxGain_db, 4.5);
   Change(*plugin, kMaxGain_db, 12.0);
@@ -187,7 +187,7 @@ TEST(ParamChange, EditorCommandsWaitForAnOpenEditor)
   Command(*plugin, kCmdCheckForUpdate);
   EXPECT_FALSE(plugin->mAboutPending);
   EXPECT_FALSE(plugin->mUpdateCheckPending);
-  plugin->OnEditorOpened();
+  OpenBareEditor(*plugin);
   Command(*plugin, kCmdShowAbout);
   Command(*plugin, kCmdCheckForUpdate);
   EXPECT_TRUE(plugin->mAboutPending);

@@ -4,6 +4,8 @@
 
 #include "plugin/ferrolun2.h"
 
+#include "framework/graphics/igraphics.h"
+
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,18 @@ using PluginPtr = std::unique_ptr<Ferrolun2, PluginDeleter>;
 inline PluginPtr MakePlugin()
 {
   return PluginPtr(CreatePluginInstance(iplug::InstanceInfo{}));
+}
+
+/**
+ * Opens an editor on an off-screen graphics context with nothing laid out, for the behaviour that
+ * depends on an open editor alone.
+ */
+inline void OpenBareEditor(Ferrolun2& plugin)
+{
+  plugin.CreateGraphicsFunction = [&plugin]
+  { return new iplug::igraphics::IGraphics(plugin, 626, 504, 60, 1.f); };
+  plugin.LayoutFunction = nullptr;
+  plugin.OpenEditor();
 }
 
 /** Channel buffers of one block: four inputs, two outputs. */

@@ -437,7 +437,7 @@ TEST_F(Presets, SaveAsDefaultAndRescanWaitForAnOpenEditor)
   plugin->OnParamChange(kCmdRescanUserPresets, iplug::kSourceUI, -1);
   EXPECT_FALSE(fs::exists(FormatFolder() / "default.kvp"));
   EXPECT_TRUE(plugin->mPresetLists.mUserPresets.empty());
-  plugin->OnEditorOpened();
+  OpenBareEditor(*plugin);
   plugin->OnParamChange(kCmdSaveAsDefault, iplug::kSourceUI, -1);
   plugin->OnParamChange(kCmdRescanUserPresets, iplug::kSourceUI, -1);
   EXPECT_TRUE(fs::exists(FormatFolder() / "default.kvp"));

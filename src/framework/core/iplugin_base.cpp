@@ -6,13 +6,13 @@ namespace iplug
 {
 
 IPluginBase::IPluginBase(const PluginConfig& config, PluginApi api)
-    : IEditorDelegate(config.nParams), mPluginName(config.pluginName), mProductName(config.productName),
-      mMfrName(config.mfrName), mVersion(config.vendorVersion), mUniqueID(config.uniqueID),
-      mMfrID(config.mfrID), mAPI(api), mStateChunks(config.plugDoesChunks), mHasUI(config.plugHasUI),
-      mEditorWidth(config.plugWidth), mEditorHeight(config.plugHeight), mMinWidth(config.plugMinWidth),
-      mMaxWidth(config.plugMaxWidth), mMinHeight(config.plugMinHeight), mMaxHeight(config.plugMaxHeight),
-      mHostResize(config.plugHostResize), mPresets(size_t(config.nPresets > 0 ? config.nPresets : 0)),
-      mIdentifyHost(config.identifyHost)
+    : igraphics::IGEditorDelegate(config.nParams), mPluginName(config.pluginName),
+      mProductName(config.productName), mMfrName(config.mfrName), mVersion(config.vendorVersion),
+      mUniqueID(config.uniqueID), mMfrID(config.mfrID), mAPI(api), mStateChunks(config.plugDoesChunks),
+      mHasUI(config.plugHasUI), mEditorWidth(config.plugWidth), mEditorHeight(config.plugHeight),
+      mMinWidth(config.plugMinWidth), mMaxWidth(config.plugMaxWidth), mMinHeight(config.plugMinHeight),
+      mMaxHeight(config.plugMaxHeight), mHostResize(config.plugHostResize),
+      mPresets(size_t(config.nPresets > 0 ? config.nPresets : 0)), mIdentifyHost(config.identifyHost)
 {
 }
 

@@ -4,6 +4,7 @@
 #include "framework/core/ieditor_delegate.h"
 #include "framework/core/param_change_gate.h"
 #include "framework/core/plugin_config.h"
+#include "framework/graphics/ig_editor_delegate.h"
 
 #include <atomic>
 #include <string>
@@ -25,8 +26,8 @@ enum PluginApi
   kAPIWEB = 7,
 };
 
-/** What every plug-in has whatever its format: identity, parameters, preset slots, host. */
-class IPluginBase : public IEditorDelegate
+/** What every plug-in has whatever its format: identity, parameters, preset slots, host, editor. */
+class IPluginBase : public igraphics::IGEditorDelegate
 {
 public:
   IPluginBase(const PluginConfig& config, PluginApi api);

@@ -37,7 +37,7 @@ public:
 
   /** Gives every control bound to the parameter its value (normalised, or a real value). */
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized);
-  void PushParamValueToEditor(int paramIdx, double value, bool normalized)
+  void PushParamValueToEditor(int paramIdx, double value, bool normalized) override
   {
     SendParameterValueFromDelegate(paramIdx, value, normalized);
   }
