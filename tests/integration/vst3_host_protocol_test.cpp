@@ -169,6 +169,32 @@ TEST_F(Vst3Protocol, ProcessesBlocksOfAnySizeInBothSampleSizes)
   EXPECT_EQ(instance->process(64, ins, outs), kResultOk);
 }
 
+TEST_F(Vst3Protocol, OutputChannelsBeyondTheArrangementAreSilencedNotLeftAsTheyWere)
+{
+  std::vector<SpeakerArrangement> mono{SpeakerArr::kMono, SpeakerArr::kMono};
+  std::vector<SpeakerArrangement> monoOut{SpeakerArr::kMono};
+  ASSERT_EQ(instance->setBusArrangements(mono, monoOut), kResultTrue);
+  ASSERT_EQ(instance->setupProcessing(48000.0, 256, kSample32), kResultOk);
+  ASSERT_EQ(instance->setActive(true), kResultOk);
+  ASSERT_EQ(instance->setProcessing(true), kResultOk);
+
+  // A host that hands the mono output bus a second channel holding old memory.
+  vst3host::OwnedAudioBus<float> in(1, 256), side(1, 256), out(2, 256);
+  for (size_t i = 0; i < 256; ++i)
+  {
+    in.channel(0)[i] = 0.25f;
+    out.channel(0)[i] = out.channel(1)[i] = 1e29f;
+  }
+  std::vector<vst3host::AudioBus<float>> ins{in.bus(), side.bus()};
+  std::vector<vst3host::AudioBus<float>> outs{out.bus()};
+  ASSERT_EQ(instance->process(256, ins, outs), kResultOk);
+  for (size_t i = 0; i < 256; ++i)
+  {
+    ASSERT_LT(std::fabs(out.channel(0)[i]), 1.f) << i;
+    ASSERT_EQ(out.channel(1)[i], 0.f) << i;
+  }
+}
+
 TEST_F(Vst3Protocol, StateRoundTripsAndBadStatesChangeNothing)
 {
   std::vector<std::uint8_t> state;

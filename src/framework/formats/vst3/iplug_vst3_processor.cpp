@@ -281,6 +281,30 @@ int GatherChannels(const Vst3BusLayout& layout, bool input, Vst::AudioBusBuffers
   return n;
 }
 
+/**
+ * Silences the output channels the host handed over that the plug-in does not drive (channels
+ * beyond a bus's arrangement, inactive buses), so that none keeps what was in its memory before.
+ */
+template <typename T>
+void SilenceUndrivenOutputs(const Vst3BusLayout& layout, Vst::AudioBusBuffers* buses, int32 nBuses,
+                            int32 frames)
+{
+  for (int bus = 0; bus < nBuses; ++bus)
+  {
+    Vst::AudioBusBuffers& buffers = buses[bus];
+    T** hostChannels = ChannelsOf<T>(buffers);
+    if (!hostChannels || buffers.numChannels <= 0) continue;
+    const int count = layout.BusChannels(false, bus);
+    const bool driven =
+        bus < layout.NBuses(false) && layout.IsBusActive(false, bus) && buffers.numChannels >= count;
+    for (int c = driven ? count : 0; c < buffers.numChannels; ++c)
+    {
+      if (hostChannels[c]) std::fill_n(hostChannels[c], frames, T(0));
+      if (c < 64) buffers.silenceFlags |= uint64(1) << c;
+    }
+  }
+}
+
 } // namespace
 
 template <typename T>
@@ -307,6 +331,7 @@ void IPlugVST3::ProcessHostBuffers(Vst::ProcessData& data)
   } while (done < frames);
   // Points at or beyond the block's end hold from the next block on.
   automation.ApplyUpTo(std::numeric_limits<int32>::max());
+  SilenceUndrivenOutputs<T>(mBusLayout, data.outputs, data.numOutputs, frames);
 }
 
 tresult PLUGIN_API IPlugVST3::process(Vst::ProcessData& data)
