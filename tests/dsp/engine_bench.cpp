@@ -1,5 +1,6 @@
-// Cost of one stereo frame of GainRider::ProcessSample per mode, on programme-like material
-// (see test_signal.h) at 48 kHz with the plug-in's default settings unless the case says otherwise.
+// Cost of one stereo frame of the gain-ride engine per mode, in blocks of 512 frames, on
+// programme-like material (see test_signal.h) at 48 kHz with the plug-in's default settings unless
+// the case says otherwise; the plain per-sample reading of the same ride for comparison.
 
 #include "dsp/gain_rider.h"
 #include "reference_rider.h"
@@ -9,10 +10,13 @@
 #include <benchmark/benchmark.h>
 
 #include <type_traits>
+#include <vector>
 
 namespace
 {
 constexpr double kRate = 48000.0;
+
+constexpr int kBlock = 512;
 
 template <typename Rider = GainRider>
 void RunRide(benchmark::State& state, RideSettings s)
@@ -21,24 +25,34 @@ void RunRide(benchmark::State& state, RideSettings s)
   const StereoSignal key = MakeProgramme(kRate, 4.0, 23u, -3.0);
   Rider rider;
   ResetAndConfigure(rider, s, kRate);
-  const std::size_t n = main.left.size();
+  const std::size_t n = main.left.size(); // a whole number of blocks
   std::size_t i = 0;
   double sink = 0.0;
+  std::vector<double> outL(kBlock), outR(kBlock);
+  const std::vector<double> automation(kBlock, s.automationGain_db);
+  const GainRider::Settings settings = EngineSettings(s);
   for (auto _ : state)
   {
-    for (int frame = 0; frame < 512; ++frame)
+    if constexpr (std::is_same_v<Rider, GainRider>)
     {
-      Feed(rider, s, main.left[i], main.right[i], key.left[i], key.right[i]);
-      if constexpr (std::is_same_v<Rider, GainRider>)
-        sink += rider.mOutL + rider.mOutR;
-      else
-        sink += rider.outL + rider.outR;
-      if (++i == n) i = 0;
+      rider.ProcessBlock(&main.left[i], &main.right[i], &key.left[i], &key.right[i], outL.data(), outR.data(),
+                         kBlock, settings, automation.data());
+      sink += outL[kBlock - 1] + outR[kBlock - 1];
+      i += kBlock;
     }
+    else
+    {
+      for (int frame = 0; frame < kBlock; ++frame, ++i)
+      {
+        Feed(rider, s, main.left[i], main.right[i], key.left[i], key.right[i]);
+        sink += rider.outL + rider.outR;
+      }
+    }
+    if (i >= n) i = 0;
   }
   benchmark::DoNotOptimize(sink);
   state.counters["ns_per_frame"] =
-      benchmark::Counter(512.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      benchmark::Counter(kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 RideSettings Defaults()
