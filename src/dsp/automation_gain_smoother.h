@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -67,6 +68,21 @@ public:
       mLastOutput_db = 8.685889638065037 * std::log(std::fabs(v));
     }
     return mLastOutput_db;
+  }
+
+  /** n frames of the same input: what n calls of Process would give, into out. */
+  void ProcessBlock(double x_db, double* out, int n)
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      out[i] = Process(x_db);
+      // Once the output rests on the input, every further call returns the same and changes nothing.
+      if (x_db == mLastInput_db && last == mLastInput && mLastOutput == mLastInput)
+      {
+        std::fill(out + i + 1, out + n, out[i]);
+        return;
+      }
+    }
   }
 
   std::unique_ptr<double[]> ring;

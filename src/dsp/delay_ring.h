@@ -26,6 +26,19 @@ public:
     if (++position >= length) position = 0;
     return out;
   }
+  // Process over n samples spaced `stride` apart, each replaced by its delayed value.
+  void ProcessInPlace(double* x, int n, int stride)
+  {
+    if (length == 0) return;
+    for (int i = 0; i < n; ++i)
+    {
+      double& s = x[i * stride];
+      const double out = buffer[position];
+      buffer[position] = s;
+      s = out;
+      if (++position >= length) position = 0;
+    }
+  }
 
   std::unique_ptr<double[]> buffer;
   std::int32_t capacity = 0;

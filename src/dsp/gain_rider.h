@@ -10,12 +10,13 @@
 #include <cstdint>
 #include <memory>
 
-// The gain-ride engine. It is driven one stereo frame at a time: ProcessSample takes the main and
-// key pairs with the settings of the frame, and leaves the output pair in mOutL/mOutR and the meter
-// values in their mirrors. Pre-filter, times, look-ahead switch and sample rate are configured
+// The gain-ride engine. It is driven a block at a time: ProcessBlock takes the main and key pairs of
+// the block with one settings record, writes the output pair and publishes the meter values once,
+// as they stand after the block's last frame (ProcessSample is a block of one frame that also leaves
+// the output in mOutL/mOutR). Pre-filter, times, look-ahead switch and sample rate are configured
 // beforehand (Reset, then Configure; SetAttackRelease and SetFilter for single changes). Memory is
 // taken only when the look-ahead memory is made (LookAheadMemory::Make, or Reset with a sample rate
-// alone); ProcessSample allocates nothing, takes no lock and never throws.
+// alone); processing allocates nothing, takes no lock and never throws.
 //
 // Threads: the meter mirrors, mGain_db, mLookAheadLength and LookAheadCapacity() may be read from
 // any thread while the engine runs. The engine carries no other threading concern: everything else
@@ -41,7 +42,7 @@ private:
 class GainRider
 {
 public:
-  // What ProcessSample reads for a frame besides the audio: the plug-in's settings in the engine's
+  // What processing reads for a block besides the audio: the plug-in's settings in the engine's
   // terms. threshold_db is the target level plus the noise level.
   struct Settings
   {
@@ -96,8 +97,14 @@ public:
   void SetAttackRelease(double attack_ms, double release_ms, int preFilterMode, double fs);
   void SetFilter(int preFilterMode, double lowCut_hz, double highCut_hz, double fs);
 
-  // One frame. automationGain_db is the smoothed automation gain that Read mode follows. A sample
-  // that is not a finite number is taken as silence, so it cannot stay in the filters and detectors.
+  // n frames with one settings record. automationGain_db holds, per frame, the smoothed automation
+  // gain that Read mode follows. A sample that is not a finite number is taken as silence, so it
+  // cannot stay in the filters and detectors. Outputs may share memory with the inputs of the same
+  // channel position; every input frame is read before its output is written.
+  void ProcessBlock(const double* mainL, const double* mainR, const double* keyL, const double* keyR,
+                    double* outL, double* outR, int n, const Settings& settings,
+                    const double* automationGain_db);
+  // One frame; the output is left in mOutL/mOutR.
   void ProcessSample(double mainL, double mainR, double keyL, double keyR, const Settings& settings,
                      double automationGain_db);
 
@@ -138,7 +145,31 @@ public:
   double mOutL = 0.0;
   double mOutR = 0.0;
 
+  // Frames handed from the serial head (pre-filter, detectors) to the stateless math done in a batch,
+  // and from there to the serial tail (gain follower, output, meters). Pairs are stored left, right.
+  static constexpr int kChunkFrames = 64;
+  struct Chunk
+  {
+    int frames = 0;
+    alignas(16) double key[2 * kChunkFrames];      // unfiltered key
+    alignas(16) double filtered[2 * kChunkFrames]; // pre-filtered key
+    alignas(16) double main[2 * kChunkFrames];
+    double keyLevel[kChunkFrames];  // fast key detector, linear
+    double mainLevel[kChunkFrames]; // fast main detector, linear
+    double target[kChunkFrames];    // gain the follower moves toward
+    double idle[kChunkFrames];
+    double riseSet[kChunkFrames];  // rise coefficient set outright (kRiseSet)
+    double riseTime[kChunkFrames]; // time of a rise coefficient computed when needed (kRisePending)
+    std::uint8_t transient[kChunkFrames];
+    std::uint8_t rise[kChunkFrames];
+  };
+  static constexpr std::uint8_t kRiseSet = 1;
+  static constexpr std::uint8_t kRisePending = 2;
+
 private:
+  struct Plan;
+  Plan MakePlan(const Settings& settings);
+  void Batch(const Plan& plan, Chunk& c, const double* automationGain_db);
   void ApplyLookAheadLength();
   void SetRiseCoefficient(double c)
   {
@@ -160,4 +191,5 @@ private:
   LastResultCache mAutomationGain;
   LastResultCache mOutputGain;
   LastResultCache mTransientThreshold;
+  Chunk mChunks[2];
 };

@@ -22,4 +22,17 @@ struct IntervalCounter
     counter = 0;
     return true;
   }
+
+  /** n frames at once (n >= 0); true when any of them completes a period, as n Ticks would say. */
+  bool Advance(int n)
+  {
+    if (periodSamples <= 1)
+    {
+      counter = 0;
+      return n > 0;
+    }
+    const long long total = static_cast<long long>(counter) + n;
+    counter = static_cast<int>(total % periodSamples);
+    return total >= periodSamples;
+  }
 };

@@ -1,6 +1,8 @@
 // Feeds the host's audio to the gain-ride engine.
 #include "plugin/ferrolun2.h"
 
+#include <algorithm>
+
 Ferrolun2::DspMemory Ferrolun2::DspMemory::Make(double fs)
 {
   DspMemory memory;
@@ -149,17 +151,19 @@ void Ferrolun2::ProcessRideBlock(double** inputs, double** outputs, int nFrames,
                 settings.sideChainMode > GainRider::kSideChainOff);
   if (nFrames < 1) return;
 
-  const bool writing = settings.automationMode == GainRider::kAutomationWrite;
-  for (int i = 0; i < nFrames; ++i)
+  // The engine takes the smoothed automation gain per frame; it is made a piece at a time.
+  constexpr int kPiece = 256;
+  double automationGain[kPiece];
+  for (int done = 0; done < nFrames; done += kPiece)
   {
+    const int n = std::min(kPiece, nFrames - done);
+    mAutomationGainSmoother.ProcessBlock(mSettings.automationGain_db, automationGain, n);
     // Inputs are read before outputs are written, so buffers may be shared.
-    const double inL = mainL[i], inR = mainR[i], kL = keyL[i], kR = keyR[i];
-    const double automationGain = mAutomationGainSmoother.Process(mSettings.automationGain_db);
-    mRider.ProcessSample(inL, inR, kL, kR, settings, automationGain);
-    outL[i] = mRider.mOutL;
-    outR[i] = mRider.mOutR;
-
-    if (mMeterTimer.Tick()) mMetersDue = true;
-    if (mAutomationTimer.Tick() && writing) mAutomationWriteDue = true;
+    mRider.ProcessBlock(mainL + done, mainR + done, keyL + done, keyR + done, outL + done, outR + done, n,
+                        settings, automationGain);
   }
+
+  if (mMeterTimer.Advance(nFrames)) mMetersDue = true;
+  if (mAutomationTimer.Advance(nFrames) && settings.automationMode == GainRider::kAutomationWrite)
+    mAutomationWriteDue = true;
 }

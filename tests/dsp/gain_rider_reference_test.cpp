@@ -1,5 +1,7 @@
-// The engine caches coefficients, evaluates the automatic-release coefficient lazily and publishes
-// meters as linear values; none of that may change a single bit of what the plain algorithm gives.
+// The engine caches coefficients, evaluates the automatic-release coefficient lazily, processes
+// blocks and publishes meters as linear values, once per block. Frame by frame it gives the plain
+// algorithm's bits; in blocks of any size it stays within tight tolerances of them and gives the
+// same 32-bit output.
 
 #include "dsp/gain_rider.h"
 #include "reference_rider.h"
@@ -8,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -33,6 +38,47 @@ RideSettings With(auto change)
   RideSettings s;
   change(s);
   return s;
+}
+
+// Changes settings while a ride runs, as a host would: at fixed moments, and every frame in Read
+// mode. Both engines get the same reconfiguration calls.
+constexpr double kScriptMoments_s[] = {0.6, 0.9, 1.1, 1.3, 1.6, 2.0, 2.4, 2.6};
+
+void RunScript(RideSettings& s, std::size_t i, double fs, GainRider& engine, reference::Rider& plain)
+{
+  const auto at = [fs](double seconds) { return static_cast<std::size_t>(seconds * fs); };
+  if (i == at(0.6)) s.automationMode = GainRider::kAutomationRead;
+  if (s.automationMode == GainRider::kAutomationRead)
+    s.automationGain_db = -9.0 + 8.0 * std::sin(static_cast<double>(i) * 0.0007);
+  if (i == at(0.9)) s.automationMode = GainRider::kAutomationWrite;
+  if (i == at(1.1)) s.power = 0;
+  if (i == at(1.3))
+  {
+    s.power = 1;
+    s.attack_ms = 30.0;
+    s.release_ms = 500.0;
+    engine.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
+    plain.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
+  }
+  if (i == at(1.6))
+  {
+    s.lookAhead = 1 - s.lookAhead;
+    engine.Configure(s.preFilter, s.lowCut_hz, s.highCut_hz, s.lookAhead, s.attack_ms, s.release_ms, fs);
+    plain.Configure(s.preFilter, s.lowCut_hz, s.highCut_hz, s.lookAhead, s.attack_ms, s.release_ms, fs);
+  }
+  if (i == at(2.0))
+  {
+    s.preFilter = s.preFilter == GainRider::kPreFilterVocal ? GainRider::kPreFilterLowCutHighCut
+                                                            : GainRider::kPreFilterVocal;
+    s.lowCut_hz = 250.0;
+    s.highCut_hz = 2500.0;
+    engine.SetFilter(s.preFilter, s.lowCut_hz, s.highCut_hz, fs);
+    plain.SetFilter(s.preFilter, s.lowCut_hz, s.highCut_hz, fs);
+    engine.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
+    plain.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
+  }
+  if (i == at(2.4)) s.autoRelease = 1 - s.autoRelease;
+  if (i == at(2.6)) s.outputGain_db = 4.5;
 }
 
 class MatchesReference : public ::testing::TestWithParam<Scenario>
@@ -61,44 +107,9 @@ TEST_P(MatchesReference, BitForBitOverSecondsOfProgramme)
   ResetAndConfigure(engine, s, fs);
   ResetAndConfigure(plain, s, fs);
 
-  const auto at = [fs](double seconds) { return static_cast<std::size_t>(seconds * fs); };
   for (std::size_t i = 0; i < main.left.size(); ++i)
   {
-    if (sc.scripted)
-    {
-      if (i == at(0.6)) s.automationMode = GainRider::kAutomationRead;
-      if (s.automationMode == GainRider::kAutomationRead)
-        s.automationGain_db = -9.0 + 8.0 * std::sin(static_cast<double>(i) * 0.0007);
-      if (i == at(0.9)) s.automationMode = GainRider::kAutomationWrite;
-      if (i == at(1.1)) s.power = 0;
-      if (i == at(1.3))
-      {
-        s.power = 1;
-        s.attack_ms = 30.0;
-        s.release_ms = 500.0;
-        engine.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
-        plain.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
-      }
-      if (i == at(1.6))
-      {
-        s.lookAhead = 1 - s.lookAhead;
-        engine.Configure(s.preFilter, s.lowCut_hz, s.highCut_hz, s.lookAhead, s.attack_ms, s.release_ms, fs);
-        plain.Configure(s.preFilter, s.lowCut_hz, s.highCut_hz, s.lookAhead, s.attack_ms, s.release_ms, fs);
-      }
-      if (i == at(2.0))
-      {
-        s.preFilter = s.preFilter == GainRider::kPreFilterVocal ? GainRider::kPreFilterLowCutHighCut
-                                                                : GainRider::kPreFilterVocal;
-        s.lowCut_hz = 250.0;
-        s.highCut_hz = 2500.0;
-        engine.SetFilter(s.preFilter, s.lowCut_hz, s.highCut_hz, fs);
-        plain.SetFilter(s.preFilter, s.lowCut_hz, s.highCut_hz, fs);
-        engine.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
-        plain.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
-      }
-      if (i == at(2.4)) s.autoRelease = 1 - s.autoRelease;
-      if (i == at(2.6)) s.outputGain_db = 4.5;
-    }
+    if (sc.scripted) RunScript(s, i, fs, engine, plain);
     Feed(engine, s, main.left[i], main.right[i], key.left[i], key.right[i]);
     Feed(plain, s, main.left[i], main.right[i], key.left[i], key.right[i]);
 
@@ -180,4 +191,96 @@ const Scenario kScenarios[] = {
 
 INSTANTIATE_TEST_SUITE_P(Modes, MatchesReference, ::testing::ValuesIn(kScenarios),
                          [](const auto& param) { return param.param.name; });
+
+// Within tol of the reference, relative; the message shows both values.
+::testing::AssertionResult Close(const char* what, double engine, double reference, double tol)
+{
+  if (std::fabs(engine - reference) <= tol * std::fabs(reference)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": engine " << engine << " reference " << reference;
+}
+
+// Within tol of the reference, absolute (dB values; equal infinities pass).
+::testing::AssertionResult CloseDb(const char* what, double engine, double reference, double tol)
+{
+  if (engine == reference || std::fabs(engine - reference) <= tol) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": engine " << engine << " reference " << reference;
+}
+
+// The engine driven in blocks, one settings record per block and blocks cut where the settings
+// change, as the plug-in does, against the plain per-sample reading: every output sample and the
+// meters at every block's end.
+class BlocksMatchReference : public ::testing::TestWithParam<std::tuple<Scenario, int>>
+{
+};
+
+TEST_P(BlocksMatchReference, WithinTolerancesAndTheSameAsFloat)
+{
+  const auto& [sc, blockSize] = GetParam();
+  RideSettings s = sc.settings;
+  const double fs = sc.fs;
+  const StereoSignal main = MakeProgramme(fs, 3.0, 17u);
+  const StereoSignal key = MakeProgramme(fs, 3.0, 91u, -4.0);
+  const std::size_t total = main.left.size();
+
+  GainRider engine;
+  reference::Rider plain;
+  ResetAndConfigure(engine, s, fs);
+  ResetAndConfigure(plain, s, fs);
+
+  std::vector<std::size_t> cuts; // frames where the script changes a setting
+  for (const double moment : kScriptMoments_s) cuts.push_back(static_cast<std::size_t>(moment * fs));
+
+  const auto frames = static_cast<std::size_t>(blockSize);
+  std::vector<double> refL(frames), refR(frames), outL(frames), outR(frames), automation(frames);
+  std::size_t i = 0;
+  while (i < total)
+  {
+    if (sc.scripted) RunScript(s, i, fs, engine, plain);
+    std::size_t end = std::min(total, i + std::size_t(blockSize));
+    if (sc.scripted)
+      for (const std::size_t cut : cuts)
+        if (cut > i && cut < end) end = cut;
+    const GainRider::Settings settings = EngineSettings(s);
+    const int n = int(end - i);
+    for (int k = 0; k < n; ++k)
+    {
+      // Within a block only the automation gain moves; the reference sees it frame by frame.
+      if (sc.scripted && k > 0) RunScript(s, i + std::size_t(k), fs, engine, plain);
+      automation[std::size_t(k)] = s.automationGain_db;
+      const std::size_t at = i + std::size_t(k);
+      Feed(plain, s, main.left[at], main.right[at], key.left[at], key.right[at]);
+      refL[std::size_t(k)] = plain.outL;
+      refR[std::size_t(k)] = plain.outR;
+    }
+    engine.ProcessBlock(&main.left[i], &main.right[i], &key.left[i], &key.right[i], outL.data(), outR.data(),
+                        n, settings, automation.data());
+
+    SCOPED_TRACE("block at sample " + std::to_string(i));
+    for (std::size_t k = 0; k < std::size_t(n); ++k)
+    {
+      ASSERT_TRUE(Close("outL", outL[k], refL[k], 1e-12)) << "sample " << i + k;
+      ASSERT_TRUE(Close("outR", outR[k], refR[k], 1e-12)) << "sample " << i + k;
+      ASSERT_EQ(float(outL[k]), float(refL[k])) << "sample " << i + k;
+      ASSERT_EQ(float(outR[k]), float(refR[k])) << "sample " << i + k;
+    }
+    ASSERT_TRUE(Close("gain follower", engine.mGainFollower.value, plain.gain.value, 1e-12));
+    ASSERT_TRUE(CloseDb("gain dB", engine.mGain_db.load(), plain.gain_db, 1e-9));
+    ASSERT_TRUE(CloseDb("input level", engine.mInputLevel_db.load(), plain.inputLevel_db, 1e-9));
+    ASSERT_TRUE(CloseDb("input peak", engine.mInputPeak_db.load(), plain.inputPeak_db, 1e-9));
+    ASSERT_TRUE(CloseDb("output level", engine.mOutputLevel_db.load(), plain.outputLevel_db, 1e-9));
+    ASSERT_TRUE(CloseDb("output peak", engine.mOutputPeak_db.load(), plain.outputPeak_db, 1e-9));
+    ASSERT_TRUE(Close("idle", engine.mIdleIndicator.load(), plain.idleIndicator, 1e-12));
+    ASSERT_TRUE(Close("clip", engine.mClipIndicator.load(), plain.clipIndicator, 1e-12));
+    i = end;
+  }
+  EXPECT_EQ(engine.mLookAheadLength.load(), plain.lookAheadLength);
+}
+
+// 1, sizes either side of the engine's chunk, odd sizes, 512 and the framework's longest piece.
+INSTANTIATE_TEST_SUITE_P(Modes, BlocksMatchReference,
+                         ::testing::Combine(::testing::ValuesIn(kScenarios),
+                                            ::testing::Values(1, 63, 65, 333, 512, 4096)),
+                         [](const auto& param) {
+                           return std::get<0>(param.param).name + std::to_string(std::get<1>(param.param));
+                         });
 } // namespace

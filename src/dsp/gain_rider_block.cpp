@@ -1,0 +1,424 @@
+// Block processing of the gain-ride engine. Nothing flows from the gain back to the key path, so a
+// block splits into a serial head (pre-filter, detectors), stateless math done over a chunk of
+// frames at once (logarithm, gain computer, exponential) and a serial tail (gain follower, output,
+// meters). The tail of one chunk runs in the same loop as the head of the next, so that their
+// dependency chains overlap. Every value is computed with the same operations in the same order as
+// a frame-by-frame run, and meters are published once, as they stand after the last frame.
+#include "dsp/gain_rider.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace
+{
+constexpr double kShortestAutoRelease_ms = 10.0;
+constexpr double kAutoReleaseSlopeFloor_ms = 11.0;
+
+// Left and right (or two detectors) in one register. Lane-wise IEEE operations in the scalar order
+// give the scalar bits.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = decltype(Pair{} < Pair{});
+
+Pair Splat(double x)
+{
+  return Pair{x, x};
+}
+Pair Load(const double* p)
+{
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void Store(double* p, Pair v)
+{
+  std::memcpy(p, &v, sizeof v);
+}
+// v where the mask is set, +0 elsewhere.
+Pair Keep(Pair v, PairMask mask)
+{
+  return std::bit_cast<Pair>(std::bit_cast<PairMask>(v) & mask);
+}
+Pair Abs(Pair v)
+{
+  return std::bit_cast<Pair>(std::bit_cast<PairMask>(v) & PairMask{INT64_MAX, INT64_MAX});
+}
+// A sample that is not a finite number reads as silence: one NaN or infinity would otherwise stay in
+// the filter and detector states for good.
+Pair FiniteOrSilence(Pair v)
+{
+  return Keep(v, Abs(v) <= Splat(DBL_MAX));
+}
+Pair Positive(Pair v)
+{
+  return Keep(v, v > Splat(0.0));
+}
+
+// The left and right sections of one pre-filter stage. The engine designs only high- and low-pass
+// sections (or leaves them cleared), which all take the plain step.
+struct BiquadPair
+{
+  Pair x1, x2, y1, y2, nb0, nb1, nb2, na1, na2;
+
+  BiquadPair(const Biquad& l, const Biquad& r)
+      : x1{l.x1, r.x1}, x2{l.x2, r.x2}, y1{l.y1, r.y1}, y2{l.y2, r.y2}, nb0{l.nb0, r.nb0}, nb1{l.nb1, r.nb1},
+        nb2{l.nb2, r.nb2}, na1{l.na1, r.na1}, na2{l.na2, r.na2}
+  {
+  }
+
+  void StoreTo(Biquad& l, Biquad& r) const
+  {
+    l.x1 = x1[0], l.x2 = x2[0], l.y1 = y1[0], l.y2 = y2[0];
+    r.x1 = x1[1], r.x2 = x2[1], r.y1 = y1[1], r.y2 = y2[1];
+  }
+
+  Pair Process(Pair x)
+  {
+    const Pair offset = Splat(kBiquadOffset);
+    const Pair xe = x + offset;
+    const Pair ya = nb0 * xe + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2 + offset;
+    x2 = x1;
+    x1 = xe;
+    y2 = y1;
+    y1 = ya;
+    return ya;
+  }
+};
+
+// Two level detectors stepped together.
+struct DetectorPair
+{
+  Pair y1, y2, g, scale;
+
+  DetectorPair(const LevelDetector& a, const LevelDetector& b)
+      : y1{a.y1, b.y1}, y2{a.y2, b.y2}, g{a.g, b.g}, scale{a.scale, b.scale}
+  {
+  }
+
+  void StoreTo(LevelDetector& a, LevelDetector& b) const
+  {
+    a.y1 = y1[0], a.y2 = y2[0];
+    b.y1 = y1[1], b.y2 = y2[1];
+  }
+
+  // x: the rectified mean of each detector's input pair, offset included.
+  void Process(Pair x)
+  {
+    const Pair u = y1 + g * (x - y2 * Splat(LevelDetector::kFeedback) - y1);
+    y1 = Positive(u);
+    const Pair v = y2 + g * (u - y2);
+    y2 = Positive(v);
+  }
+
+  Pair Linear() const { return Splat(LevelDetector::kCalibration) * y2 * scale; }
+};
+} // namespace
+
+// Everything a block reads from its settings, worked out once.
+struct GainRider::Plan
+{
+  bool sideChain = false;
+  bool follow = false;
+  bool focus = false;
+  bool highPass = false;
+  bool lowPass = false;
+  bool rides = false; // the gain computer runs (automation Off or Write)
+  bool read = false;  // the gain follows the automation
+  bool power = false;
+  bool autoRelease = false;
+  bool bass = false;
+  double threshold_db = 0.0;
+  double target_db = 0.0;
+  double minGain_db = 0.0;
+  double maxGain_db = 0.0;
+  double idleGain = 1.0;
+  double outputGain = 1.0;
+  double transientThreshold = 0.0;
+  double autoReleaseBase_ms = 0.0; // release time is base + slope * level
+  double autoReleaseSlope = 0.0;
+};
+
+GainRider::Plan GainRider::MakePlan(const Settings& s)
+{
+  Plan p;
+  p.sideChain = s.sideChainMode > kSideChainOff;
+  p.follow = s.sideChainMode == kSideChainFollow;
+  p.focus = s.filterFocus != 0 && !p.sideChain;
+  switch (s.preFilterMode)
+  {
+  case kPreFilterLowCut:
+    p.highPass = true;
+    break;
+  case kPreFilterHighCut:
+    p.lowPass = true;
+    break;
+  case kPreFilterLowCutHighCut:
+  case kPreFilterSpeech:
+  case kPreFilterVocal:
+  case kPreFilterBass:
+    p.highPass = p.lowPass = true;
+    break;
+  default:
+    break;
+  }
+  p.bass = s.preFilterMode == kPreFilterBass;
+  p.rides = s.automationMode == kAutomationOff || s.automationMode == kAutomationWrite;
+  p.power = s.power != 0;
+  p.read = s.automationMode == kAutomationRead && p.power;
+  // "Bass" rides down only: the release comes from the transient rule alone.
+  p.autoRelease = s.autoRelease != 0 && !p.bass;
+  p.threshold_db = s.threshold_db;
+  p.target_db = s.target_db;
+  p.minGain_db = s.minGain_db;
+  p.maxGain_db = s.maxGain_db;
+  p.idleGain = mIdleGain.Get(s.idleGain_db, LinearFromDb);
+  p.outputGain = mOutputGain.Get(s.outputGain_db, LinearFromDb);
+  if (p.bass) p.transientThreshold = mTransientThreshold.Get(s.threshold_db, LinearFromDb);
+  // Release time falls linearly from the set time at the threshold to 10 ms at the target.
+  const double t = std::min(s.threshold_db, s.target_db - 0.1);
+  const double R = std::max(mRelease_ms, kAutoReleaseSlopeFloor_ms);
+  p.autoReleaseSlope = (kShortestAutoRelease_ms - R) / (s.target_db - t);
+  p.autoReleaseBase_ms = kShortestAutoRelease_ms - p.autoReleaseSlope * s.target_db;
+  return p;
+}
+
+void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
+{
+  const int n = c.frames;
+  if (mLookAheadOn != 0)
+  {
+    // The gain is computed from the undelayed key, so it leads the delayed audio.
+    mDelayKeyFilteredL.ProcessInPlace(c.filtered, n, 2);
+    mDelayKeyFilteredR.ProcessInPlace(c.filtered + 1, n, 2);
+    mDelayKeyL.ProcessInPlace(c.key, n, 2);
+    mDelayKeyR.ProcessInPlace(c.key + 1, n, 2);
+    mDelayMainL.ProcessInPlace(c.main, n, 2);
+    mDelayMainR.ProcessInPlace(c.main + 1, n, 2);
+  }
+
+  if (!p.rides)
+  {
+    for (int j = 0; j < n; ++j)
+    {
+      c.target[j] = p.read ? mAutomationGain.Get(automationGain_db[j], LinearFromDb) : 1.0;
+      c.idle[j] = p.read ? 0.0 : 1.0;
+      c.rise[j] = 0;
+    }
+    return;
+  }
+
+  double level_db[kChunkFrames]; // drives the automatic release
+  if (p.power)
+  {
+    // Independent logarithms: the processor overlaps them.
+    for (int j = 0; j < n; ++j) level_db[j] = DbFromLinear(c.keyLevel[j]);
+    for (int j = 0; j < n; ++j)
+    {
+      const double key_db = level_db[j];
+      if (key_db > p.threshold_db)
+      {
+        const double d = p.follow ? key_db - DbFromLinear(c.mainLevel[j]) : p.target_db - key_db;
+        const double gain_db = p.minGain_db > d ? p.minGain_db : std::min(p.maxGain_db, d);
+        c.target[j] = mRideGain.Get(gain_db, LinearFromDb);
+        c.idle[j] = 0.0;
+      }
+      else
+      {
+        c.target[j] = p.idleGain;
+        c.idle[j] = 1.0;
+        level_db[j] = p.target_db;
+      }
+    }
+  }
+  else
+  {
+    for (int j = 0; j < n; ++j)
+    {
+      c.target[j] = 1.0;
+      c.idle[j] = 1.0;
+      level_db[j] = p.target_db;
+    }
+  }
+
+  const std::uint8_t rise =
+      static_cast<std::uint8_t>((p.power ? kRiseSet : 0) | (p.autoRelease ? kRisePending : 0));
+  for (int j = 0; j < n; ++j)
+  {
+    c.rise[j] = rise;
+    c.riseSet[j] = mReleaseCoefficient;
+    if (p.autoRelease)
+    {
+      double r = p.autoReleaseBase_ms + p.autoReleaseSlope * level_db[j];
+      if (!(r > kShortestAutoRelease_ms)) r = kShortestAutoRelease_ms;
+      c.riseTime[j] = r / 1000.0;
+    }
+    if (p.bass && c.transient[j] != 0)
+    {
+      c.rise[j] = kRiseSet;
+      c.riseSet[j] = mTransientRiseCoefficient;
+    }
+  }
+}
+
+void GainRider::ProcessBlock(const double* mainL, const double* mainR, const double* keyL, const double* keyR,
+                             double* outL, double* outR, int n, const Settings& settings,
+                             const double* automationGain_db)
+{
+  if (n <= 0) return;
+  const Plan p = MakePlan(settings);
+
+  // The serial state lives in locals for the block, where the compiler can keep it in registers.
+  BiquadPair highPass(mHighPassL, mHighPassR);
+  BiquadPair lowPass(mLowPassL, mLowPassR);
+  DetectorPair fast(mKeyDetectorFast, mMainDetectorFast);
+  LevelDetector keySlow = mKeyDetectorSlow;
+  PeakEnvelope inputPeak = mInputPeakEnvelope;
+  EnvelopeFollower transientFast = mTransientFast;
+  EnvelopeFollower transientSlow = mTransientSlow;
+  EnvelopeFollower follower = mGainFollower;
+  bool risePending = mRisePending;
+  double pendingRiseTime_s = mPendingRiseTime_s;
+  LevelDetector outputSlow = mOutputDetectorSlow;
+  PeakEnvelope outputPeak = mOutputPeakEnvelope;
+  EnvelopeFollower idle = mIdleFollower;
+  PeakEnvelope clip = mClipEnvelope;
+  double lastL = 0.0, lastR = 0.0;
+
+  const auto head = [&](int i, int j, Chunk& c)
+  {
+    const Pair m = FiniteOrSilence(Pair{mainL[i], mainR[i]});
+    const Pair u = p.sideChain ? FiniteOrSilence(Pair{keyL[i], keyR[i]}) : m;
+    Pair f = u;
+    if (p.highPass) f = highPass.Process(f);
+    if (p.lowPass) f = lowPass.Process(f);
+    Store(c.key + 2 * j, u);
+    Store(c.filtered + 2 * j, f);
+    Store(c.main + 2 * j, m);
+
+    const Pair af = Abs(f);
+    const Pair am = Abs(m);
+    const Pair x = (Pair{af[0], am[0]} + Pair{af[1], am[1]}) * Splat(0.5) + Splat(LevelDetector::kOffset);
+    fast.Process(x);
+    keySlow.Process(f[0], f[1]);
+    const Pair level = fast.Linear();
+    c.keyLevel[j] = level[0];
+    c.mainLevel[j] = level[1];
+    inputPeak.Process(keySlow.Linear());
+
+    if (p.bass && p.rides)
+    {
+      const Pair au = Abs(u);
+      const double t = (au[0] + au[1]) * 0.5;
+      transientFast.Process(t);
+      transientSlow.Process(t);
+      const double s = transientSlow.value;
+      const double q = transientFast.value;
+      const double ratio = s > p.transientThreshold ? 1.0 - std::clamp(s / q, 0.0, 1.0) : 0.0;
+      c.transient[j] = ratio > 0.5;
+    }
+  };
+
+  const auto tail = [&](int i, int j, const Chunk& c)
+  {
+    const double x = std::fabs(c.target[j]);
+    const std::uint8_t rise = c.rise[j];
+    if (rise & kRiseSet)
+    {
+      follower.rise = c.riseSet[j];
+      risePending = false;
+    }
+    if (rise & kRisePending)
+    {
+      risePending = true;
+      pendingRiseTime_s = c.riseTime[j];
+    }
+    // The automatic-release coefficient is needed only once the gain rises.
+    if (risePending && x > follower.value)
+    {
+      follower.rise = mAutoReleaseRise.Get(pendingRiseTime_s, mSampleRate, DecayToTenth);
+      risePending = false;
+    }
+    const Pair g = Splat(follower.Process(x));
+
+    Pair o;
+    if (p.focus)
+    {
+      // Only the pre-filter's band is ridden; the rest passes at unity.
+      const Pair f = Load(c.filtered + 2 * j);
+      o = (Load(c.key + 2 * j) - f) + g * f;
+    }
+    else
+      o = g * Load(p.sideChain ? c.main + 2 * j : c.key + 2 * j);
+    o = o * Splat(p.outputGain);
+    lastL = o[0];
+    lastR = o[1];
+    outL[i] = lastL;
+    outR[i] = lastR;
+
+    const bool clipped = std::max(std::fabs(lastL), std::fabs(lastR)) > 1.0;
+    outputSlow.Process(lastL, lastR);
+    outputPeak.Process(outputSlow.Linear());
+    idle.Process(c.idle[j]);
+    clip.Process(clipped ? 1.0 : 0.0);
+  };
+
+  Chunk* ready = &mChunks[0]; // through head and batch, waiting for the tail
+  Chunk* filling = &mChunks[1];
+  ready->frames = std::min(n, kChunkFrames);
+  for (int j = 0; j < ready->frames; ++j) head(j, j, *ready);
+  Batch(p, *ready, automationGain_db);
+  int headAt = ready->frames;
+  int tailAt = 0;
+  while (tailAt < n)
+  {
+    filling->frames = std::min(n - headAt, kChunkFrames);
+    const int both = std::min(filling->frames, ready->frames);
+    for (int j = 0; j < both; ++j)
+    {
+      head(headAt + j, j, *filling);
+      tail(tailAt + j, j, *ready);
+    }
+    for (int j = both; j < filling->frames; ++j) head(headAt + j, j, *filling);
+    for (int j = both; j < ready->frames; ++j) tail(tailAt + j, j, *ready);
+    tailAt += ready->frames;
+    if (filling->frames > 0) Batch(p, *filling, automationGain_db + headAt);
+    headAt += filling->frames;
+    std::swap(ready, filling);
+  }
+
+  highPass.StoreTo(mHighPassL, mHighPassR);
+  lowPass.StoreTo(mLowPassL, mLowPassR);
+  fast.StoreTo(mKeyDetectorFast, mMainDetectorFast);
+  mKeyDetectorSlow = keySlow;
+  mInputPeakEnvelope = inputPeak;
+  mTransientFast = transientFast;
+  mTransientSlow = transientSlow;
+  mGainFollower = follower;
+  mRisePending = risePending;
+  mPendingRiseTime_s = pendingRiseTime_s;
+  mOutputDetectorSlow = outputSlow;
+  mOutputPeakEnvelope = outputPeak;
+  mIdleFollower = idle;
+  mClipEnvelope = clip;
+  mOutL = lastL;
+  mOutR = lastR;
+
+  // The meters as a frame-by-frame run leaves them after the block's last frame.
+  mInputLevel_db.StoreLinear(keySlow.Linear());
+  mInputPeak_db.StoreLinear(inputPeak.value);
+  mOutputLevel_db.StoreLinear(outputSlow.Linear());
+  mOutputPeak_db.StoreLinear(outputPeak.value);
+  mGain_db.StoreLinear(follower.value);
+  mIdleIndicator.store(idle.value, std::memory_order_relaxed);
+  mClipIndicator.store(clip.value, std::memory_order_relaxed);
+}
+
+void GainRider::ProcessSample(double mainL, double mainR, double keyL, double keyR, const Settings& settings,
+                              double automationGain_db)
+{
+  double outL = 0.0, outR = 0.0;
+  ProcessBlock(&mainL, &mainR, &keyL, &keyR, &outL, &outR, 1, settings, &automationGain_db);
+}
