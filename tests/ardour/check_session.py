@@ -32,11 +32,6 @@ ARDOUR_PARAMETERS = [
     "Min Gain dB", "Max Gain dB", "Idle Gain dB", "PreDelay Off/On", "PreFilter Mode", "LowCut Hz",
     "HighCut Hz", "Filter Focus Off/On", "Gain Automation Mode", "Side Chain Mode",
 ]
-# The settings the save task gives (plain units), far from the defaults.
-SAVED_SETTINGS = {
-    "Link Min/Max Off/On": 0.0, "Target Level dB": -24.0, "Min Gain dB": -9.0, "Max Gain dB": 4.0,
-    "Attack ms": 20.0, "Release ms": 500.0, "Output Gain dB": -3.0, "Noise Level dB": -50.0,
-}
 # The default gain range of the rider.
 MIN_GAIN_DB = -6.0
 MAX_GAIN_DB = 6.0
@@ -220,13 +215,14 @@ def strip(session_file):
 
 def check_reload(save_log, reload_log, saved_wav, reloaded_wav):
     c = Checks("reloaded session")
-    def settings(log):
-        return {row.split(" = ")[0]: float(row.split(" = ")[1]) for row in session_lines(log, "setting")}
-    saved, reloaded = settings(save_log), settings(reload_log)
-    for name, value in SAVED_SETTINGS.items():
+    def values(log, key):
+        return {row.split(" = ")[0]: float(row.split(" = ")[1]) for row in session_lines(log, key)}
+    wanted, saved, reloaded = values(save_log, "set"), values(save_log, "setting"), values(reload_log, "setting")
+    c.check(len(wanted) >= 5, f"the save session set only {len(wanted)} settings")
+    for name, value in wanted.items():
         c.check(name in saved and abs(saved[name] - value) <= 1e-3, f"{name} was {saved.get(name)} when saved, set to {value}")
-        c.check(name in reloaded and abs(reloaded[name] - value) <= 1e-3,
-                f"{name} is {reloaded.get(name)} after reloading, saved as {value}")
+        c.check(name in reloaded and abs(reloaded[name] - saved.get(name, value)) <= 1e-5,
+                f"{name} is {reloaded.get(name)} after reloading, saved as {saved.get(name)}")
     _, ch_a, a = read_float_wav(saved_wav)
     _, ch_b, b = read_float_wav(reloaded_wav)
     c.check(ch_a == ch_b and len(a) == len(b), "the two exports differ in shape")

@@ -19,17 +19,19 @@ end
 
 local rate = 48000
 local export_preset = "d8bd23d9-5105-4d0c-b153-1568b2edfedf"
--- Settings far from the defaults, by the names the plug-in gives them, in plain units.
+-- Settings far from the defaults, by the names the plug-in gives them: in plain units for VST3; VST2
+-- parameters run from 0 to 1 in Ardour, so there the same settings are normalised.
 local saved_settings = {
-	{ "Link Min/Max Off/On", 0 },
-	{ "Target Level dB", -24 },
-	{ "Min Gain dB", -9 },
-	{ "Max Gain dB", 4 },
-	{ "Attack ms", 20 },
-	{ "Release ms", 500 },
-	{ "Output Gain dB", -3 },
-	{ "Noise Level dB", -50 },
+	{ "Link Min/Max Off/On", 0, 0 },
+	{ "Target Level dB", -24, 1 / 3 },
+	{ "Min Gain dB", -9, 15 / 48 },
+	{ "Max Gain dB", 4, 28 / 48 },
+	{ "Attack ms", 20, 0.0617 },
+	{ "Release ms", 500, 0.3159 },
+	{ "Output Gain dB", -3, 21 / 48 },
+	{ "Noise Level dB", -50, 0.3 },
 }
+local setting_column = plugin_type == "vst3" and 2 or 3
 -- The drawn "Out:Gain" curve: a line from the first value at the start to the second at the end.
 local drawn_line = { 5.0, -7.0 }
 
@@ -180,7 +182,10 @@ elseif task == "sidechain" then
 	export("sidechain")
 elseif task == "save" then
 	local plugin = new_plugin(new_mono_track("main", "Ferrolun2 Level Steps"))
-	for _, s in ipairs(saved_settings) do set_param(plugin, s[1], s[2]) end
+	for _, s in ipairs(saved_settings) do
+		set_param(plugin, s[1], s[setting_column])
+		say("set", s[1], "=", s[setting_column])
+	end
 	-- A read is what makes Ardour hand the plug-in the values it set.
 	for _, s in ipairs(saved_settings) do say("setting", s[1], "=", get_param(plugin, s[1])) end
 	assert(Session:save_state("", false, false, false, false, false) == 0, "could not save the session")
