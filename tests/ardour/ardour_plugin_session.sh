@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Headless Ardour sessions around the built plug-in, each checked against what it must show:
+#   ardour_plugin_session.sh params    vst3 BUNDLE            the parameters carry their names
+#   ardour_plugin_session.sh write     vst3 BUNDLE VST3HOST   Write mode records Out:Gain that follows the ride
+#   ardour_plugin_session.sh read      vst3 BUNDLE VST3HOST   Read mode renders a drawn Out:Gain curve
+#   ardour_plugin_session.sh sidechain vst3 BUNDLE            Follow mode rides a mono track to its key
+#   ardour_plugin_session.sh reload    vst3|vst2 PLUGIN       a saved session reloads its settings and audio,
+#                                                             also from the plug-in's chunk alone
+set -euo pipefail
+check=$1
+type=$2
+plugin=$(realpath "$3")
+host=${4:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+case $type in
+vst3)
+  scanner=/usr/lib/ardour7/ardour-vst3-scanner
+  library=$plugin/Contents/x86_64-linux/Ferrolun2.so
+  ;;
+vst2)
+  scanner=/usr/lib/ardour7/ardour-vst-scanner
+  library=$plugin
+  ;;
+*)
+  echo "unknown plug-in type $type"
+  exit 2
+  ;;
+esac
+command -v python3 >/dev/null || { echo "python3 is not installed (the checker needs it)"; exit 1; }
+command -v ardour7-lua >/dev/null || { echo "ardour7-lua is not installed (scripts/install-deps.sh installs Ardour)"; exit 1; }
+[[ -x $scanner ]] || { echo "Ardour's scanner is not installed ($scanner)"; exit 1; }
+[[ -f $library ]] || { echo "no built plug-in at $plugin"; exit 1; }
+[[ -z $host || -x $host ]] || { echo "no project host at $host"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CONFIG_HOME/ardour7/export" "$work/plugins" "$work/out"
+cp "$here/level_steps.lua" "$here/steady_tone.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
+cp "$here/export/float32.format" "$here/export/float32.preset" "$XDG_CONFIG_HOME/ardour7/export/"
+
+# A session only finds plug-ins in the scan cache; Ardour takes a cache with the module's own
+# time stamp as stale, so scan a back-dated copy.
+copy=$work/plugins/$(basename "$plugin")
+cp -r "$plugin" "$copy"
+if [[ $type == vst3 ]]; then
+  touch -d '2 seconds ago' "$copy/Contents/x86_64-linux/Ferrolun2.so"
+else
+  touch -d '2 seconds ago' "$copy"
+fi
+LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f -v "$copy" >"$work/scan.log" 2>&1 || true
+if ! find "$XDG_CACHE_HOME" -name '*.v[23]i' | grep -q .; then
+  echo "Ardour's scanner did not accept the plug-in:"
+  cat "$work/scan.log"
+  exit 1
+fi
+
+# One Ardour run of a task. The results count only when the run got to its end ("session: done");
+# a crash or hang before that fails the test with the end of Ardour's log.
+session() { # TASK SESSION_NAME SECONDS [ROLLING_SECONDS]
+  local task=$1 name=$2 seconds=$3 rc=0
+  local log=$work/$name-$task.log
+  timeout "$((seconds + 60))" ardour7-lua "$here/plugin_session.lua" "$task" "$work/$name" "$name" "$type" \
+    "$work/plugins" "$work/out" "$seconds" >"$log" 2>&1 || rc=$?
+  if ! grep -q "^session: done $task" "$log"; then
+    echo "Ardour did not finish the $task session (exit $rc); the end of its log:"
+    tail -n 30 "$log" | sed 's/^/    /'
+    exit 1
+  fi
+  grep '^session: ' "$log" | grep -v '^session: \(event\|curve\) ' | sed 's/^session: /  /'
+}
+
+checker=$here/check_session.py
+case $check in
+params)
+  session params params 1
+  python3 "$checker" params "$work/params-params.log"
+  ;;
+write)
+  [[ -n $host ]] || { echo "write needs the project's VST3 host"; exit 2; }
+  # Four passages of the level steps (12 s of rolling in real time); the host rides the same signal.
+  seconds=12
+  session write write "$seconds"
+  python3 "$checker" steps-wav "$here/level_steps.lua" "$seconds" "$work/steps.wav"
+  "$host" render "$plugin" "$work/steps.wav" --block 1024 --param "Gain Automation Mode=Write" \
+    -o "$work/host.wav" >"$work/host.log"
+  python3 "$checker" write "$work/write-write.log" "$here/level_steps.lua" "$seconds" "$work/steps.wav" "$work/host.wav"
+  ;;
+read)
+  [[ -n $host ]] || { echo "read needs the project's VST3 host"; exit 2; }
+  seconds=18
+  session read read "$seconds"
+  python3 "$checker" steps-wav "$here/level_steps.lua" "$seconds" "$work/steps.wav"
+  # The same line the session draws, from its first value to its last over the whole signal.
+  line=$(grep '^session: drawn ' "$work/read-read.log" | awk '{print $4}' | paste -sd:)
+  "$host" render "$plugin" "$work/steps.wav" --block 1024 --param "Gain Automation Mode=Read" \
+    --automate "Out:Gain=$line" -o "$work/host.wav" >"$work/host.log"
+  python3 "$checker" read "$work/read-read.log" "$here/level_steps.lua" "$work/out/read.wav" "$work/steps.wav" "$work/host.wav"
+  ;;
+sidechain)
+  session sidechain sidechain 18
+  python3 "$checker" sidechain "$here/level_steps.lua" "$here/steady_tone.lua" "$work/out/sidechain.wav"
+  ;;
+reload)
+  session save saved 18
+  # The same session twice: as Ardour saved it, and without Ardour's own stored parameter values.
+  cp -r "$work/saved" "$work/chunk-only"
+  mv "$work/chunk-only/saved.ardour" "$work/chunk-only/chunk-only.ardour"
+  python3 "$checker" strip "$work/chunk-only/chunk-only.ardour"
+  cp "$work/out/saved.wav" "$work/saved.wav"
+  session reload saved 18
+  mv "$work/out/reloaded.wav" "$work/reloaded.wav"
+  session reload chunk-only 18
+  fail=0
+  echo "as saved:"
+  python3 "$checker" reload "$work/saved-save.log" "$work/saved-reload.log" "$work/saved.wav" "$work/reloaded.wav" || fail=1
+  echo "from the chunk alone:"
+  python3 "$checker" reload "$work/saved-save.log" "$work/chunk-only-reload.log" "$work/saved.wav" "$work/out/reloaded.wav" || fail=1
+  exit $fail
+  ;;
+*)
+  echo "unknown check $check"
+  exit 2
+  ;;
+esac
