@@ -26,6 +26,7 @@ void IGEditorDelegate::CloseEditor()
 {
   if (!mGraphics) return;
   mGraphics->ReleaseMouseCapture();
+  mLastDrawScale = mGraphics->GetDrawScale();
   OnEditorClosed();
   mGraphics.reset();
 }

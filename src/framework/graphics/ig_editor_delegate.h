@@ -34,6 +34,9 @@ public:
   bool EditorIsOpen() const { return mGraphics != nullptr; }
   IGraphics* GetUI() const { return mGraphics.get(); }
   IGraphics* GetGraphics() const { return mGraphics.get(); }
+  /** The draw scale the editor last closed with (1 before it first opened): a window sizes itself
+      by it before the editor opens again. */
+  float LastEditorDrawScale() const { return mLastDrawScale; }
 
   /** Gives every control bound to the parameter its value (normalised, or a real value). */
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized);
@@ -45,6 +48,7 @@ public:
 
 private:
   std::unique_ptr<IGraphics> mGraphics;
+  float mLastDrawScale = 1.f;
 };
 
 } // namespace iplug::igraphics
