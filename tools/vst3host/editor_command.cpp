@@ -1,18 +1,15 @@
 // `editor`: opens the plug-in's editor view in a window of the host's own, driven by a poll loop
 // that serves the view's run-loop registrations, as a Linux host does.
+#include "host_window/command_input.h"
+#include "host_window/x11_host_window.h"
 #include "vst3host/cli_support.h"
 #include "vst3host/commands.h"
 #include "vst3host/plug_frame.h"
-#include "vst3host/x11_host_window.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
-
-#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -72,33 +69,6 @@ std::string windowId(unsigned long id)
   return hex(id);
 }
 
-// SIGINT and SIGTERM arrive as a readable descriptor, so the poll loop ends cleanly on them.
-class SignalDescriptor
-{
-public:
-  SignalDescriptor()
-  {
-    sigemptyset(&mask_);
-    sigaddset(&mask_, SIGINT);
-    sigaddset(&mask_, SIGTERM);
-    sigprocmask(SIG_BLOCK, &mask_, &previous_);
-    fd_ = signalfd(-1, &mask_, SFD_CLOEXEC);
-  }
-  ~SignalDescriptor()
-  {
-    if (fd_ >= 0) close(fd_);
-    sigprocmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  SignalDescriptor(const SignalDescriptor&) = delete;
-  SignalDescriptor& operator=(const SignalDescriptor&) = delete;
-  int fd() const { return fd_; }
-
-private:
-  sigset_t mask_{};
-  sigset_t previous_{};
-  int fd_ = -1;
-};
-
 class EditorSession
 {
 public:
@@ -131,21 +101,23 @@ public:
     }
     ViewRect size;
     check(view_->getSize(&size), "getSize");
-    window_ = std::make_unique<X11HostWindow>(size.getWidth(), size.getHeight(), "Ferrolun2 editor host");
+    window_ = std::make_unique<host_window::X11HostWindow>(size.getWidth(), size.getHeight(),
+                                                           "Ferrolun2 editor host");
     window_->map();
     check(view_->attached(reinterpret_cast<void*>(window_->id()), kPlatformTypeX11EmbedWindowID), "attached");
     check(view_->getSize(&size), "getSize");
     out_ << "window " << windowId(window_->id()) << '\n'
-         << "attached " << size.getWidth() << ' ' << size.getHeight() << " children " << window_->childCount()
-         << " timers " << host_.timerCount() - timersBefore_ << " handlers "
-         << host_.eventHandlerCount() - handlersBefore_ << std::endl;
+         << "attached " << size.getWidth() << ' ' << size.getHeight() << " children "
+         << window_->children().size() << " editor " << hex(editorWindowId()) << " timers "
+         << host_.timerCount() - timersBefore_ << " handlers " << host_.eventHandlerCount() - handlersBefore_
+         << std::endl;
   }
 
   // Hosts close in this order: removed, no frame, release.
   void close()
   {
     if (!view_) return;
-    std::vector<unsigned long> editorWindows = childWindows();
+    const std::vector<unsigned long> editorWindows = window_->children();
     view_->removed();
     view_->setFrame(nullptr);
     view_ = nullptr;
@@ -153,7 +125,7 @@ public:
     const std::size_t handlers = host_.eventHandlerCount() - handlersBefore_;
     std::size_t alive = 0;
     for (unsigned long w : editorWindows) alive += window_->windowExists(w) ? 1 : 0;
-    const int children = window_->childCount();
+    const std::size_t children = window_->children().size();
     const bool clean =
         timers == 0 && handlers == 0 && alive == 0 && children == 0 && frame_.referenceCount() == 0;
     out_ << "closed " << (clean ? "clean" : "LEFT") << " timers " << timers << " handlers " << handlers
@@ -163,10 +135,9 @@ public:
 
   void run()
   {
-    const SignalDescriptor signals;
+    const host_window::StopSignals signals;
+    host_window::CommandInput input(STDIN_FILENO);
     const auto start = std::chrono::steady_clock::now();
-    bool stdinOpen = true;
-    std::string pending;
     while (!quit_)
     {
       if (options_.seconds >= 0.0 &&
@@ -179,7 +150,7 @@ public:
       for (int fd : pluginFds) fds.push_back({fd, POLLIN, 0});
       fds.push_back({window_->connectionFd(), POLLIN, 0});
       fds.push_back({signals.fd(), POLLIN, 0});
-      if (stdinOpen) fds.push_back({STDIN_FILENO, POLLIN, 0});
+      fds.push_back({input.fd(), POLLIN, 0});
       int timeout = host_.msUntilNextTimer();
       if (timeout < 0 || timeout > 50) timeout = 50; // the stop file and the clock are checked this often
       poll(fds.data(), fds.size(), timeout);
@@ -188,43 +159,18 @@ public:
         if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) host_.dispatchEvent(fds[i].fd);
       window_->drainEvents();
       if (fds[pluginFds.size() + 1].revents & POLLIN) break;
-      if (stdinOpen && (fds.back().revents & (POLLIN | POLLHUP)))
-      {
-        char buffer[256];
-        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0)
-          stdinOpen = false;
-        else
-          pending.append(buffer, static_cast<std::size_t>(n));
-        for (std::size_t eol; (eol = pending.find('\n')) != std::string::npos;)
-        {
-          const std::string line = pending.substr(0, eol);
-          pending.erase(0, eol + 1);
-          command(line);
-        }
-      }
+      if (fds.back().revents & (POLLIN | POLLHUP))
+        for (const std::string& line : input.read()) command(line);
       host_.pumpDueTimers();
     }
     close();
   }
 
 private:
-  std::vector<unsigned long> childWindows() const
+  unsigned long editorWindowId() const
   {
-    std::vector<unsigned long> ids;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return ids;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, window_->id(), &root, &parent, &children, &count) != 0 && children)
-    {
-      ids.assign(children, children + count);
-      XFree(children);
-    }
-    XCloseDisplay(display);
-    return ids;
+    const std::vector<unsigned long> ids = window_->children();
+    return ids.empty() ? 0 : ids.front();
   }
 
   // Commands on standard input, one a line: close, quit, size, content-scale F, param ID NORMALIZED.
@@ -299,7 +245,7 @@ private:
   Module module_;
   std::unique_ptr<Instance> instance_;
   PlugFrame frame_;
-  std::unique_ptr<X11HostWindow> window_;
+  std::unique_ptr<host_window::X11HostWindow> window_;
   IPtr<IPlugView> view_;
   std::size_t timersBefore_ = 0;
   std::size_t handlersBefore_ = 0;

@@ -1,11 +1,12 @@
-// A top-level X11 window of the host's own, for a plug-in's editor view to attach to.
+// A top-level X11 window of a host of our own, for a plug-in's editor to attach to.
 #pragma once
 
 #include <string>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
-namespace vst3host
+namespace host_window
 {
 
 // Throws std::runtime_error when the display cannot be opened.
@@ -25,7 +26,7 @@ public:
   // Reads and drops the window's own events.
   void drainEvents();
   // Windows inside this one (a plug-in's editor window while attached).
-  int childCount() const;
+  std::vector<unsigned long> children() const;
   bool windowExists(unsigned long window) const;
 
 private:
@@ -33,4 +34,4 @@ private:
   unsigned long window_;
 };
 
-} // namespace vst3host
+} // namespace host_window

@@ -1,11 +1,11 @@
-#include "vst3host/x11_host_window.h"
+#include "host_window/x11_host_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <stdexcept>
 
-namespace vst3host
+namespace host_window
 {
 
 namespace
@@ -63,15 +63,19 @@ void X11HostWindow::drainEvents()
   }
 }
 
-int X11HostWindow::childCount() const
+std::vector<unsigned long> X11HostWindow::children() const
 {
+  std::vector<unsigned long> ids;
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(display_, window_, &root, &parent, &children, &count) == 0) return -1;
-  if (children) XFree(children);
-  return static_cast<int>(count);
+  if (XQueryTree(display_, window_, &root, &parent, &children, &count) != 0 && children)
+  {
+    ids.assign(children, children + count);
+    XFree(children);
+  }
+  return ids;
 }
 
 bool X11HostWindow::windowExists(unsigned long window) const
@@ -84,4 +88,4 @@ bool X11HostWindow::windowExists(unsigned long window) const
   return exists;
 }
 
-} // namespace vst3host
+} // namespace host_window
