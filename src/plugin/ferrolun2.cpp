@@ -26,6 +26,7 @@ Ferrolun2::Ferrolun2(const iplug::InstanceInfo& info) : ferrolun2::FormatBase(fe
   std::string presetName;
   _LoadPresetXML(*this, std::string(mFormatFolder.Get()) + "/default.kvp", presetName, true, false);
   mGUIScale = GetParam(kGUIScale)->Value();
+  SetEditorFunctions();
 }
 
 Ferrolun2::~Ferrolun2() = default;

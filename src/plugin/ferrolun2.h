@@ -3,6 +3,7 @@
 #include "dsp/automation_gain_smoother.h"
 #include "dsp/gain_rider.h"
 #include "dsp/interval_counter.h"
+#include "editor/meter_scale.h"
 #include "framework/core/imutex.h"
 #include "framework/core/relaxed.h"
 #include "plugin/engine_settings.h"
@@ -21,6 +22,9 @@
 #include <span>
 #include <string>
 #include <vector>
+
+/** The preset name a saved file gets: its file name without folder and extension (259 bytes at most). */
+std::string PresetNameFromPath(const std::string& path);
 
 /**
  * The plug-in: one object per instance a host creates.
@@ -81,6 +85,24 @@ public:
   double MirrorValue(int paramIdx) const;
   /** Applies the control states that follow the settings; nothing before the editor's first layout. */
   void UpdateUIState();
+
+  // The editor
+  /** Installs the graphics factory and the layout function. */
+  void SetEditorFunctions();
+  /** A new graphics context of 626 x 504 editor units at the GUI scale; the framework owns it. */
+  iplug::igraphics::IGraphics* CreateEditorGraphics();
+  /** Fills a graphics context with the panel's controls, once per context. */
+  void LayoutEditor(iplug::igraphics::IGraphics* graphics);
+  /** Moves the needles and lights to the engine's current values. */
+  void UpdateMeters();
+  /** Sets the value of the control at an index, when it differs, and redraws it. */
+  void SetControlIfChanged(int index, double value);
+  /** The file chosen in the preset menu's last dialog; empty when cancelled or without an editor. */
+  std::string ChosenPresetFile() const;
+
+  // Tags under which the layout adds the two menus of the top bar.
+  static constexpr int kInfoMenuTag = 1;
+  static constexpr int kPresetMenuTag = 3;
 
   /** Memory the engine needs at a sample rate, made where allocation is allowed. */
   struct DspMemory
@@ -157,14 +179,36 @@ public:
   iplug::Relaxed<bool> mPresetParamsOnly{false};
   const ferrolun2::PresetParamInfo* mPresetParamTable = nullptr;
 
+  // Where the layout put the controls that other code feeds.
+  int mReleaseKnobIndex = -1;
+  int mAutoReleaseSwitchIndex = -1;
+  int mLowCutKnobIndex = -1;
+  int mHighCutKnobIndex = -1;
+  int mNoiseNeedleIndex = -1;
+  int mPeakNeedleIndex = -1;
+  int mLevelNeedleIndex = -1;
+  int mLeftGlassIndex = -1;
+  int mGainNeedleIndex = -1;
+  int mRightGlassIndex = -1;
+  int mRightGlassInactiveIndex = -1;
+  int mClipLedIndex = -1;
+  int mIdleLedIndex = -1;
+  int mRideLedIndex = -1;
+  MeterScale mMeterScale;
+
   // Menu-only parameters, owned here: no host, preset or state sees them.
   std::vector<std::unique_ptr<iplug::IParam>> mMenuParams;
   int mMenuParamsFirstCommand = -1;
   iplug::Relaxed<bool> mLayoutDone{false};
 
   iplug::Relaxed<bool> mEditorOpen{false};
+  // A control-state change that arrived off the editor's thread.
+  iplug::Relaxed<bool> mUIStatePending{false};
 
 private:
+  struct CreateGraphicsLambda;
+  struct LayoutLambda;
+
   static constexpr int Default(int paramIdx)
   {
     return static_cast<int>(ferrolun2::Spec(paramIdx).defaultValue);

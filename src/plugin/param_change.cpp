@@ -3,6 +3,10 @@
 
 #include "plugin/host_numbers.h"
 
+#include "controls/ib_preset_menu_kv.h"
+#include "framework/graphics/igraphics.h"
+#include "presets/ixml_preset.h"
+
 namespace
 {
 
@@ -35,6 +39,22 @@ double FixedGUIScale(int entry, const iplug::IParam& guiScale)
 
 } // namespace
 
+std::string PresetNameFromPath(const std::string& path)
+{
+  const size_t slash = path.find_last_of('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = path.find_last_of('.');
+  const size_t stop = dot != std::string::npos && dot > start ? dot : path.size();
+  return path.substr(start, std::min<size_t>(stop - start, 259));
+}
+
+std::string Ferrolun2::ChosenPresetFile() const
+{
+  const iplug::igraphics::IGraphics* g = GetGraphics();
+  const auto* menu = g ? dynamic_cast<const IBPresetMenuKV*>(g->ControlByTag(kPresetMenuTag)) : nullptr;
+  return menu ? menu->mFileName.Get() : std::string();
+}
+
 void Ferrolun2::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sampleOffset*/)
 {
   using iplug::ParamSource;
@@ -58,7 +78,12 @@ void Ferrolun2::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sam
     }
     break;
   case kTooltips:
-    if (const int t = static_cast<int>(v); t != mTooltips) mTooltips = t;
+    if (const int t = static_cast<int>(v); t != mTooltips)
+    {
+      mTooltips = t;
+      // Through the control-state update, which reaches the controls on the editor's thread.
+      if (editorOpen) UpdateUIState();
+    }
     break;
   case kAutomationGain_db:
     mAutomationGain_db = v;
@@ -187,11 +212,31 @@ void Ferrolun2::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sam
   case kCmdCheckForUpdate:
     if (editorOpen) mUpdateCheckPending = true;
     break;
+  case kCmdLoadPreset:
+    if (editorOpen)
+      if (const std::string file = ChosenPresetFile(); !file.empty())
+      {
+        std::string name;
+        _LoadPresetXML(*this, file, name, false, false);
+      }
+    break;
+  case kCmdSavePreset:
+    if (editorOpen)
+      if (const std::string file = ChosenPresetFile(); !file.empty())
+        SavePresetXML(*this, file, PresetNameFromPath(file));
+    break;
   case kCmdSaveAsDefault:
     if (editorOpen) SaveDefaultPreset(*this, mFormatFolder.Get());
     break;
   case kCmdRescanUserPresets:
     if (editorOpen) RescanUserPresets();
+    break;
+  case kCmdGUIScaleFromResizer:
+    if (editorOpen)
+    {
+      mGUIScale = static_cast<double>(GetGraphics()->GetDrawScale());
+      SetParamIfChanged(kGUIScale, mGUIScale);
+    }
     break;
   case kCmdResetGUIScale:
     SetGUIScale(1.0);

@@ -303,6 +303,11 @@ constexpr const ParamSpec& Spec(int index)
 inline constexpr double kTargetLevelPoints[][2] = {
     {-72.0, 0.0}, {-36.0, 1.0 / 6.0}, {-24.0, 1.0 / 3.0}, {0.0, 1.0}};
 
+/** The VU meter scale: (dB, needle position). */
+inline constexpr double kVUScalePoints[][2] = {{-20, 0},    {-10, 0.11}, {-7, 0.25}, {-6, 0.33}, {-5, 0.42},
+                                               {-4, 0.5},   {-3, 0.58},  {-2, 0.66}, {-1, 0.73}, {0, 0.8},
+                                               {1, 0.87},   {2, 0.93},   {3, 1}};
+
 /** The menu-only parameter "Fixed GUI Scale": its entries for the values 0 to 10, default 2. */
 inline constexpr const char* kFixedGUIScales[] = {"50%",  "75%",  "100%", "125%", "150%", "175%",
                                                   "200%", "225%", "250%", "275%", "300%"};

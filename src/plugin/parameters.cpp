@@ -39,6 +39,10 @@ void Ferrolun2::InitParameters()
     }
   }
 
+  // The VU scale of the needles: dB relative to the target level, and the needle's position.
+  mMeterScale.Clear();
+  for (const auto& [db, position] : ferrolun2::kVUScalePoints) mMeterScale.AddPoint(db, position);
+
   // Every parameter holds its default now: the factory presets are made from them.
   MakeFactoryPresets();
 
@@ -115,9 +119,4 @@ void Ferrolun2::SetParamIfChanged(int paramIdx, double value)
   if (!param || param->Value() == value) return;
   SetParamFromNormalized(paramIdx, param->NormalizeValue(value), false);
   PushParamValueToEditor(paramIdx, value, false);
-}
-
-void Ferrolun2::UpdateUIState()
-{
-  if (!mLayoutDone) return;
 }

@@ -3,6 +3,9 @@
 
 #include "plugin/host_numbers.h"
 
+#include "framework/graphics/igraphics.h"
+#include "framework/graphics/popup_menu_control.h"
+
 namespace
 {
 
@@ -40,7 +43,29 @@ void Ferrolun2::OnPeriodicUpdate()
     if (gesture) EndHostEdit(kAutomationGain_db);
   }
 
-  if (!mEditorOpen) return;
+  // The editor's work waits for a tick on the editor's own thread; its flags stay set until then.
+  if (!mEditorOpen || !OnEditorThread()) return;
+  iplug::igraphics::IGraphics* g = GetGraphics();
+  if (!g) return;
+
+  // Values and control states that changed on other threads.
+  SyncParamsToEditor();
+  if (mUIStatePending) UpdateUIState();
+
+  // A rescale waits while a menu is opening, open or closing.
+  if (mRescalePending)
+  {
+    const iplug::igraphics::IPopupMenuControl* menu = g->GetPopupMenuControl();
+    if (!menu || menu->IsCollapsed())
+    {
+      mRescalePending = false;
+      g->ResizeEditor(ferrolun2::kEditorWidth, ferrolun2::kEditorHeight, static_cast<float>(mGUIScale.Get()));
+    }
+  }
+  if (mAboutPending.Exchange(false)) ShowProductInfo();
+  if (mUpdateCheckPending.Exchange(false))
+    CheckForUpdate(ferrolun2::kPluginName, ferrolun2::kVersionText, ferrolun2::kVersionCheckAddress);
+  if (mMetersDue.Exchange(false)) UpdateMeters();
 }
 
 void Ferrolun2::OnEditorOpened()

@@ -13,6 +13,12 @@ inline constexpr const char* kPluginName = "Ferrolun2";
 inline constexpr const char* kMfrName = "Korvel";
 inline constexpr const char* kVendorURL = "https://www.korvel-audio.example/";
 inline constexpr const char* kVendorEmail = "support@korvel-audio.example";
+// The version check: the page the maker's server shows for a product (%s) and version (%s).
+inline constexpr const char* kVersionCheckAddress =
+    "https://www.korvel-audio.example/productversioncheck?product=%s&version=%s";
+// The changelog page of a product (%s: the product word in lower case).
+inline constexpr const char* kChangelogAddress = "https://www.korvel-audio.example/products/%s#Changelog";
+inline constexpr const char* kProductWord = "ferrolun";
 inline constexpr const char* kVersionText = "2.0.19";
 inline constexpr int kVersion = 0x00020013; // major << 16 | minor << 8 | patch
 inline constexpr int kUniqueID = iplug::FourCharCode("KV58");

@@ -2,6 +2,8 @@
 
 #include "framework/core/istring.h"
 
+#include <string>
+
 class Ferrolun2;
 
 /**
@@ -16,6 +18,16 @@ public:
   void InitFolders(const char* formatName);
   /** A line "key=number" of plugin.ini in the data folder (the last such line wins), or the default. */
   int ReadSettingInt(const char* key, int defaultValue) const;
+
+  /** The product information: the build and the running instance (format, host, channels, timing). */
+  std::string ProductInfoText() const;
+  /** Shows the product information in a message box over the editor; the editor must be open. */
+  void ShowProductInfo();
+  /**
+   * Opens the maker's version-check page for a product and version in the browser; the answer is the
+   * page, so no update is known here: always false. The editor must be open.
+   */
+  bool CheckForUpdate(const char* productName, const char* versionText, const char* addressFormat);
 
   Ferrolun2* mPlugin = nullptr;
   iplug::IString mDataFolder;

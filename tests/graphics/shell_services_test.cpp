@@ -108,9 +108,24 @@ TEST_F(FakePrograms, ACancelledOrMissingDialogLeavesNoFileName)
   EXPECT_STREQ(folder.Get(), "/home/u/data");
 
   file.Set("/old/name.kvp");
-  iplug::DesktopShellServices missing("xdg-open", (dir / "no-zenity").string());
+  iplug::DesktopShellServices missing(
+      "xdg-open", (dir / "no-zenity").string(), [] { return true; }, (dir / "no-kdialog").string());
   missing.AskForFile(file, folder, 1, "kvp");
   EXPECT_STREQ(file.Get(), "");
+}
+
+TEST_F(FakePrograms, WithoutZenityKDialogAsksInItsOwnWords)
+{
+  iplug::DesktopShellServices services(
+      "xdg-open", (dir / "no-zenity").string(), [] { return true; },
+      Script("kdialog", "/home/u/p/Mine.kvp\n", 0));
+  iplug::IString file;
+  iplug::IString folder("/home/u/data");
+  services.AskForFile(file, folder, 0, "kvp");
+  EXPECT_STREQ(file.Get(), "/home/u/p/Mine.kvp");
+  EXPECT_EQ(Args(), (std::vector<std::string>{"--getopenfilename", "/home/u/data/", "*.kvp"}));
+  services.AskForFile(file, folder, 1, "kvp");
+  EXPECT_EQ(Args(), (std::vector<std::string>{"--getsavefilename", "/home/u/p/", "*.kvp"}));
 }
 
 class FakeShell : public iplug::IShellServices

@@ -82,6 +82,13 @@ public:
   bool GetCanAutomate() const { return !(mFlags & kFlagCannotAutomate); }
   bool GetStepped() const { return mFlags & kFlagStepped; }
   int NDisplayTexts() const { return static_cast<int>(mDisplayTexts.size()); }
+  /** The display entry of exactly this value; null when there is none. */
+  const char* GetDisplayTextAtValue(double value) const
+  {
+    for (const auto& [v, text] : mDisplayTexts)
+      if (v == value) return text.c_str();
+    return nullptr;
+  }
   /** Number of steps a host may show: (max - min) / step for stepped parameters, else 0. */
   int GetStepCount() const;
   /** Decimals shown for the value, from the step: 2 for 0.01, 1 for 0.1, 0 for 1. */

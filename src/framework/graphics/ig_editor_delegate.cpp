@@ -16,6 +16,9 @@ IGraphics* IGEditorDelegate::OpenEditor()
   if (!CreateGraphicsFunction) return nullptr;
   mGraphics.reset(CreateGraphicsFunction());
   if (!mGraphics) return nullptr;
+  mEditorThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  mShownValues.assign(size_t(NParams()), -1.0);
+  mEditorOpen.store(true, std::memory_order_release);
   if (LayoutFunction) LayoutFunction(mGraphics.get());
   PushAllParamsToEditor();
   OnEditorOpened();
@@ -28,20 +31,30 @@ void IGEditorDelegate::CloseEditor()
   mGraphics->ReleaseMouseCapture();
   mLastDrawScale = mGraphics->GetDrawScale();
   OnEditorClosed();
+  mEditorOpen.store(false, std::memory_order_release);
   mGraphics.reset();
 }
 
 void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
 {
   const IParam* param = GetParam(paramIdx);
-  if (!mGraphics || !param) return;
+  if (!param || !OnEditorThread() || !mGraphics) return;
   const double v = normalized ? value : param->NormalizeValue(value);
+  mShownValues[size_t(paramIdx)] = v;
   for (int i = 0; i < mGraphics->ControlCount(); ++i)
   {
     IControl* control = mGraphics->ControlAt(i);
     for (int vi = 0; vi < control->NVals(); ++vi)
       if (control->GetParamIdx(vi) == paramIdx) control->SetValueFromDelegate(v, vi);
   }
+}
+
+void IGEditorDelegate::SyncParamsToEditor()
+{
+  if (!OnEditorThread()) return;
+  for (int i = 0; i < NParams(); ++i)
+    if (const double v = GetParam(i)->GetNormalized(); v != mShownValues[size_t(i)])
+      SendParameterValueFromDelegate(i, v, true);
 }
 
 void IGEditorDelegate::PushAllParamsToEditor()

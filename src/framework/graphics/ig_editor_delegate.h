@@ -2,8 +2,11 @@
 
 #include "framework/core/ieditor_delegate.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace iplug::igraphics
 {
@@ -13,7 +16,9 @@ class IGraphics;
 /**
  * The editor delegate of a plug-in with a drawn editor: it makes the graphics context with the
  * plug-in's two editor functions, owns it while the editor is open, and carries parameter values
- * between the plug-in and the controls. UI thread only.
+ * between the plug-in and the controls. The editor belongs to the thread that opened it: values
+ * pushed from other threads (host automation, a state restored elsewhere) reach the controls when
+ * that thread next calls SyncParamsToEditor.
  */
 class IGEditorDelegate : public IEditorDelegate
 {
@@ -31,7 +36,13 @@ public:
   IGraphics* OpenEditor();
   /** Calls OnEditorClosed and destroys the context. */
   void CloseEditor();
-  bool EditorIsOpen() const { return mGraphics != nullptr; }
+  /** Safe to ask from any thread. */
+  bool EditorIsOpen() const { return mEditorOpen.load(std::memory_order_acquire); }
+  /** True on the thread that opened the editor, while it is open. */
+  bool OnEditorThread() const
+  {
+    return EditorIsOpen() && mEditorThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+  }
   IGraphics* GetUI() const { return mGraphics.get(); }
   IGraphics* GetGraphics() const { return mGraphics.get(); }
   /** The draw scale the editor last closed with (1 before it first opened): a window sizes itself
@@ -45,10 +56,16 @@ public:
     SendParameterValueFromDelegate(paramIdx, value, normalized);
   }
   void PushAllParamsToEditor();
+  /** On the editor's thread: shows every parameter whose value changed since the controls last got it. */
+  void SyncParamsToEditor();
 
 private:
   std::unique_ptr<IGraphics> mGraphics;
   float mLastDrawScale = 1.f;
+  std::atomic<bool> mEditorOpen{false};
+  std::atomic<std::thread::id> mEditorThread;
+  // The normalised value each parameter's controls show.
+  std::vector<double> mShownValues;
 };
 
 } // namespace iplug::igraphics

@@ -38,10 +38,11 @@ int WaitForExit(pid_t pid)
 }
 
 /** Runs the program and returns what it wrote to its standard output; exitCode -1 when it could
-    not be started or did not exit normally. */
-std::string RunForOutput(const std::vector<std::string>& args, int& exitCode)
+    not be started or did not exit normally, started false when it could not be started. */
+std::string RunForOutput(const std::vector<std::string>& args, int& exitCode, bool& started)
 {
   exitCode = -1;
+  started = false;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -51,6 +52,7 @@ std::string RunForOutput(const std::vector<std::string>& args, int& exitCode)
   const pid_t pid = Spawn(args, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
+  started = pid > 0;
 
   std::string output;
   if (pid > 0)
@@ -68,6 +70,36 @@ std::string RunForOutput(const std::vector<std::string>& args, int& exitCode)
   }
   close(fds[0]);
   return output;
+}
+
+bool IsKDialog(const std::string& program)
+{
+  const std::size_t slash = program.rfind('/');
+  return program.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, "kdialog") == 0;
+}
+
+/** The arguments of a file dialog in zenity's or kdialog's words. */
+std::vector<std::string> DialogArgs(const std::string& program, int action, const IString& folder,
+                                    const std::string& extension)
+{
+  std::string start = folder.Get();
+  if (!start.empty() && start.back() != '/') start += '/';
+  if (IsKDialog(program))
+  {
+    std::vector<std::string> args{program, action == 1 ? "--getsavefilename" : "--getopenfilename",
+                                  start.empty() ? "." : start};
+    if (!extension.empty()) args.push_back("*." + extension);
+    return args;
+  }
+  std::vector<std::string> args{program, "--file-selection"};
+  if (action == 1)
+  {
+    args.emplace_back("--save");
+    args.emplace_back("--confirm-overwrite");
+  }
+  if (!start.empty()) args.push_back("--filename=" + start);
+  if (!extension.empty()) args.push_back("--file-filter=*." + extension);
+  return args;
 }
 
 } // namespace
@@ -88,8 +120,9 @@ bool NetworkConnectionUp()
 }
 
 DesktopShellServices::DesktopShellServices(std::string opener, std::string fileDialog,
-                                           std::function<bool()> networkUp)
-    : mOpener(std::move(opener)), mFileDialog(std::move(fileDialog)), mNetworkUp(std::move(networkUp))
+                                           std::function<bool()> networkUp, std::string fallbackFileDialog)
+    : mOpener(std::move(opener)), mFileDialog(std::move(fileDialog)),
+      mFallbackFileDialog(std::move(fallbackFileDialog)), mNetworkUp(std::move(networkUp))
 {
 }
 
@@ -130,23 +163,12 @@ bool DesktopShellServices::OpenWebAddress(const char* address)
 
 void DesktopShellServices::AskForFile(IString& fileName, IString& folder, int action, const char* ext)
 {
-  std::vector<std::string> args{mFileDialog, "--file-selection"};
-  if (action == 1)
-  {
-    args.emplace_back("--save");
-    args.emplace_back("--confirm-overwrite");
-  }
-  if (folder.GetLength() > 0)
-  {
-    std::string start = folder.Get();
-    if (start.back() != '/') start += '/';
-    args.push_back("--filename=" + start);
-  }
   const std::string extension = ext ? ext : "";
-  if (!extension.empty()) args.push_back("--file-filter=*." + extension);
-
   int exitCode = -1;
-  std::string chosen = RunForOutput(args, exitCode);
+  bool started = false;
+  std::string chosen = RunForOutput(DialogArgs(mFileDialog, action, folder, extension), exitCode, started);
+  if (!started && !mFallbackFileDialog.empty())
+    chosen = RunForOutput(DialogArgs(mFallbackFileDialog, action, folder, extension), exitCode, started);
   while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
   if (exitCode != 0 || chosen.empty())
   {

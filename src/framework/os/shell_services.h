@@ -27,15 +27,17 @@ public:
 bool NetworkConnectionUp();
 
 /**
- * The services on a Linux desktop: xdg-open for addresses, zenity for file dialogs. Both run as
- * child processes with an argument vector (no shell). An address opens only while a network
- * interface other than loopback is up; a missing zenity counts as a cancelled dialog.
+ * The services on a Linux desktop: xdg-open for addresses, zenity (else kdialog) for file dialogs.
+ * They run as child processes with an argument vector (no shell). An address opens only while a
+ * network interface other than loopback is up; with neither dialog program a dialog counts as
+ * cancelled.
  */
 class DesktopShellServices final : public IShellServices
 {
 public:
   DesktopShellServices(std::string opener = "xdg-open", std::string fileDialog = "zenity",
-                       std::function<bool()> networkUp = NetworkConnectionUp);
+                       std::function<bool()> networkUp = NetworkConnectionUp,
+                       std::string fallbackFileDialog = "kdialog");
   ~DesktopShellServices() override;
 
   bool OpenWebAddress(const char* address) override;
@@ -49,6 +51,7 @@ private:
 
   std::string mOpener;
   std::string mFileDialog;
+  std::string mFallbackFileDialog;
   std::function<bool()> mNetworkUp;
   std::mutex mChildrenMutex;
   std::vector<pid_t> mChildren;

@@ -1,0 +1,252 @@
+#include "controls/ib_preset_menu_kv.h"
+
+#include "controls/kv_control_helpers.h"
+#include "framework/graphics/igraphics.h"
+#include "plugin/ferrolun2.h"
+#include "presets/preset_records.h"
+
+using namespace iplug::igraphics;
+
+namespace
+{
+
+/** A rectangle at (x, y) of one frame of a bitmap. */
+IRect FrameRectAt(int x, int y, const IBitmapHandle& bitmap)
+{
+  return FrameBoundsAt(float(x), float(y), bitmap);
+}
+
+/** An all-zero rectangle holds no point. */
+bool Inside(const IRect& r, float x, float y)
+{
+  return !r.Empty() && r.Contains(x, y);
+}
+
+/** Frame 2 while hovered, when the bitmap has one. */
+void DrawButton(IGraphics& g, const IBitmapHandle& bitmap, const IRect& r, bool hover,
+                const IBlendSpec& blend)
+{
+  g.DrawBitmap(bitmap, r, hover && bitmap.N() >= 2 ? 2 : 1, &blend);
+}
+
+} // namespace
+
+std::string EllipsizeMiddle(const std::string& text, int maxLength)
+{
+  const int length = static_cast<int>(text.size());
+  if (maxLength < 7 || text.empty() || length < maxLength) return text;
+  const int half = maxLength / 2;
+  std::string result = text.substr(0, size_t(half)) + text.substr(size_t(length - (maxLength - half)));
+  if (half - 2 + 5 < static_cast<int>(result.size())) result.replace(size_t(half - 2), 5, " ... ");
+  return result;
+}
+
+IBPresetMenuKV::IBPresetMenuKV(Ferrolun2* plug, const IRect& bounds, const IRect& menuArea,
+                               const IRect& nameArea, const ITextStyle& style, int prevX, int prevY,
+                               const IBitmapHandle& prevBitmap, int nextX, int nextY,
+                               const IBitmapHandle& nextBitmap, int loadCommand, int saveCommand,
+                               int saveDefaultCommand, int rescanCommand, int resetCommand,
+                               int presetChangedCommand, PresetLists* presetLists,
+                               const iplug::IString& folder, const char* extension,
+                               const char* /*secondExtension*/, int maxNameLength, bool showButtons,
+                               bool loadUserFiles)
+    : IControl(bounds), mDialogFolder(folder), mExtension(extension), mSaveCommand(saveCommand),
+      mSaveDefaultCommand(saveDefaultCommand), mLoadCommand(loadCommand), mRescanCommand(rescanCommand),
+      mResetCommand(resetCommand), mPresetChangedCommand(presetChangedCommand), mPlug(plug),
+      mPresetLists(presetLists), mMaxNameLength(maxNameLength), mMenuArea(menuArea), mNameArea(nameArea),
+      mPrevRect(FrameRectAt(prevX, prevY, prevBitmap)), mNextRect(FrameRectAt(nextX, nextY, nextBitmap)),
+      mPrevBitmap(prevBitmap), mNextBitmap(nextBitmap), mShowButtons(showButtons),
+      mLoadUserFiles(loadUserFiles), mUserPresetFolder(folder)
+{
+  SetTextStyle(style);
+  // Quick clicks on a button step twice.
+  SetMouseDblAsSingleClick(true);
+}
+
+std::string IBPresetMenuKV::CurrentPresetName() const
+{
+  const iplug::IPreset* preset = mPlug->GetPreset(mPlug->GetCurrentPresetIdx());
+  return preset ? preset->mName.substr(0, 255) : std::string();
+}
+
+void IBPresetMenuKV::Draw(IGraphics& g)
+{
+  if (mShowButtons)
+  {
+    DrawButton(g, mPrevBitmap, mPrevRect, mHoverPrev, GetBlend());
+    DrawButton(g, mNextBitmap, mNextRect, mHoverNext, GetBlend());
+  }
+  const std::string name = CurrentPresetName();
+  const std::string shown = EllipsizeMiddle(name, mMaxNameLength);
+  ITextStyle style = GetTextStyle();
+  if (mHoverName)
+  {
+    style.mFGColor.R = 255;
+    style.mFGColor.G = 255;
+    style.mFGColor.B = 255;
+  }
+  if (!shown.empty()) g.RenderText(style, shown.c_str(), mNameArea);
+  SetTooltipText(("Preset menu: " + name).c_str());
+}
+
+void IBPresetMenuKV::Send(int command) const
+{
+  if (command >= 0) kv::SendCommand(*this, command);
+}
+
+void IBPresetMenuKV::OnMouseDown(float x, float y, const IMouseModifiers& /*mod*/)
+{
+  if (Inside(mMenuArea, x, y))
+  {
+    Send(mRescanCommand);
+    MarkDirty(true);
+    BuildMenu();
+    MarkDirty(true);
+    return;
+  }
+  if (!mShowButtons) return;
+  if (Inside(mPrevRect, x, y))
+    Step(-1);
+  else if (Inside(mNextRect, x, y))
+    Step(+1);
+}
+
+void IBPresetMenuKV::Step(int direction)
+{
+  const int count = static_cast<int>(mPresetLists->mFactoryPresets.size());
+  mPresetIndex += direction;
+  if (mPresetIndex < 0)
+    mPresetIndex = 0;
+  else if (mPresetIndex >= count)
+    mPresetIndex = count - 1;
+  else
+  {
+    RecallPresetRecord(*mPresetLists->mFactoryPresets[size_t(mPresetIndex)]);
+    Send(mPresetChangedCommand);
+  }
+  MarkDirty(true);
+}
+
+void IBPresetMenuKV::RecallPresetRecord(const iplug::IPreset& record)
+{
+  mPlug->mPresetParamsOnly = true;
+  CopyPresetToSlot0(*mPlug, record);
+  mPlug->RecallPreset(0);
+  mPlug->InformHostOfAllParams();
+  mPlug->mPresetParamsOnly = false;
+}
+
+void IBPresetMenuKV::BuildMenu()
+{
+  mMenu.RemoveAllItems();
+  mFactoryMenu = nullptr;
+  mUserMenu = nullptr;
+  const auto append = [this](const char* text)
+  {
+    mMenu.AppendItem(text, 0);
+    return mMenu.NItems() - 1;
+  };
+  append(">> Preset menu <<");
+  mMenu.AppendSeparator();
+  mLoadItem = append("Load preset ...");
+  mResetItem = append("Reset to default");
+  mMenu.AppendSeparator();
+  mSaveItem = append("Save preset ...");
+  mSaveDefaultItem = append("Save as default");
+
+  const auto submenu = [this](const auto& records, const char* title, IPopupMenu*& kept)
+  {
+    if (records.empty()) return;
+    mMenu.AppendSeparator();
+    auto menu = std::make_unique<IPopupMenu>("");
+    for (const auto& record : records) menu->AppendItem(record->mName.c_str(), 0);
+    kept = menu.get();
+    mMenu.AppendItem(title, std::move(menu));
+  };
+  submenu(mPresetLists->mFactoryPresets, "Factory", mFactoryMenu);
+  submenu(mPresetLists->mUserPresets, "User", mUserMenu);
+
+  if (IGraphics* g = GetUI()) g->OpenPopupMenu(*this, mMenu, GetRect(), 0);
+}
+
+void IBPresetMenuKV::OnPopupMenuResult(IPopupMenu* menu, int /*valIdx*/)
+{
+  if (!menu) return;
+  const int chosen = menu->GetChosenItemIdx();
+  IGraphics* g = GetUI();
+  if (menu == &mMenu && chosen >= 0)
+  {
+    if (chosen == mLoadItem)
+    {
+      mFileName.Set("");
+      if (g) g->AskForFile(mFileName, mDialogFolder, kFileOpen, mExtension.Get());
+      Send(mLoadCommand);
+      Send(mPresetChangedCommand);
+    }
+    else if (chosen == mResetItem)
+    {
+      CopyPresetToSlot0(*mPlug, mPresetLists->mInitPreset);
+      mPlug->RecallPreset(0);
+      mPlug->InformHostOfAllParams();
+      Send(mResetCommand);
+      Send(mPresetChangedCommand);
+    }
+    else if (chosen == mSaveItem)
+    {
+      mFileName.Set("");
+      if (g) g->AskForFile(mFileName, mDialogFolder, kFileSave, mExtension.Get());
+      Send(mSaveCommand);
+    }
+    else if (chosen == mSaveDefaultItem)
+      Send(mSaveDefaultCommand);
+  }
+  else if (menu == mFactoryMenu && chosen >= 0)
+  {
+    if (static_cast<size_t>(chosen) < mPresetLists->mFactoryPresets.size())
+    {
+      mPresetIndex = chosen;
+      RecallPresetRecord(*mPresetLists->mFactoryPresets[size_t(chosen)]);
+    }
+    Send(mPresetChangedCommand);
+  }
+  else if (menu == mUserMenu && chosen >= 0)
+  {
+    mPresetIndex = 0;
+    if (static_cast<size_t>(chosen) < mPresetLists->mUserPresets.size())
+    {
+      const iplug::IPreset& record = *mPresetLists->mUserPresets[size_t(chosen)];
+      if (!mLoadUserFiles)
+        RecallPresetRecord(record);
+      else
+      {
+        const std::string path =
+            std::string(mUserPresetFolder.Get()) + "/" + record.mName + "." + mExtension.Get();
+        mFileName.Set(path.c_str());
+        mPlug->mPresetParamsOnly = true;
+        Send(mLoadCommand);
+        mPlug->mPresetParamsOnly = false;
+      }
+    }
+    Send(mPresetChangedCommand);
+  }
+  MarkDirty(true);
+}
+
+void IBPresetMenuKV::OnMouseOver(float x, float y, const IMouseModifiers& /*mod*/)
+{
+  mHoverName = Inside(mMenuArea, x, y);
+  mHoverPrev = mShowButtons && Inside(mPrevRect, x, y);
+  mHoverNext = mShowButtons && Inside(mNextRect, x, y);
+  MarkDirty(false);
+}
+
+void IBPresetMenuKV::OnMouseOut()
+{
+  mHoverName = mHoverPrev = mHoverNext = false;
+  MarkDirty(false);
+}
+
+void IBPresetMenuKV::OnMouseUp(float /*x*/, float /*y*/, const IMouseModifiers& /*mod*/)
+{
+  MarkDirty(true);
+}
