@@ -9,7 +9,7 @@ packages=(
   juce-modules-source-data
   libsndfile1-dev
   libtinyxml-dev
-  libcairo2-dev libfreetype-dev libstb-dev
+  libcairo2-dev libfreetype-dev libstb-dev libx11-dev
   fonts-roboto-unhinted fonts-dejavu-core
 )
 if [[ ${1:-} == --tests ]]; then
@@ -18,6 +18,7 @@ if [[ ${1:-} == --tests ]]; then
     clang libclang-rt-14-dev
     python3
     ardour
+    xvfb xdotool imagemagick x11-utils
   )
 fi
 

@@ -10,5 +10,6 @@ namespace vst2host::cli
 
 void runInfo(const std::vector<std::string>& args, std::ostream& out);
 void runRender(const std::vector<std::string>& args, std::ostream& out);
+void runEditor(const std::vector<std::string>& args, std::ostream& out);
 
 } // namespace vst2host::cli

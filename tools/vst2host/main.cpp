@@ -13,7 +13,10 @@ constexpr const char* kUsage =
     "  ferrolun2-vst2host info <library.so> [--host-name NAME] [--load-chunk FILE]\n"
     "  ferrolun2-vst2host render <library.so> [input.wav] [-o output.wav] [--sidechain key.wav]\n"
     "                     [--param NAME_OR_INDEX=normalized ...] [--block N] [--double]\n"
-    "                     [--channels 1|2] [--host-name NAME] [--load-chunk FILE] [--save-chunk FILE]\n";
+    "                     [--channels 1|2] [--host-name NAME] [--load-chunk FILE] [--save-chunk FILE]\n"
+    "  ferrolun2-vst2host editor <library.so> [--seconds S] [--stop-file FILE] [--host-name NAME]\n"
+    "editor opens the effect's editor in an X11 window and prints the edits and resize requests that\n"
+    "arrive; standard input takes: close, quit, param INDEX NORMALIZED.\n";
 }
 
 int main(int argc, char** argv)
@@ -31,6 +34,8 @@ int main(int argc, char** argv)
       vst2host::cli::runInfo(rest, std::cout);
     else if (args[0] == "render")
       vst2host::cli::runRender(rest, std::cout);
+    else if (args[0] == "editor")
+      vst2host::cli::runEditor(rest, std::cout);
     else
     {
       std::cerr << "ferrolun2-vst2host: unknown command \"" << args[0] << "\"\n" << kUsage;

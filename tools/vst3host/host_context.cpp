@@ -68,7 +68,8 @@ tresult PLUGIN_API HostContext::registerTimer(ITimerHandler* handler, TimerInter
     return kInvalidArgument;
   try
   {
-    timers_.push_back({handler, milliseconds});
+    timers_.push_back(
+        {handler, milliseconds, std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds)});
   }
   catch (const std::bad_alloc&)
   {
@@ -108,6 +109,49 @@ std::size_t HostContext::pumpTimers()
     ++calls;
   }
   return calls;
+}
+
+std::size_t HostContext::pumpDueTimers()
+{
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<ITimerHandler*> due;
+  {
+    const std::scoped_lock lock(mutex_);
+    for (auto& timer : timers_)
+    {
+      if (timer.due > now) continue;
+      due.push_back(timer.handler);
+      // A late loop calls once, not once per missed interval.
+      timer.due = std::max(timer.due + std::chrono::milliseconds(timer.interval), now);
+    }
+  }
+  std::size_t calls = 0;
+  for (ITimerHandler* handler : due)
+  {
+    if (!timerRegistered(handler)) continue;
+    handler->onTimer();
+    ++calls;
+  }
+  return calls;
+}
+
+int HostContext::msUntilNextTimer() const
+{
+  const std::scoped_lock lock(mutex_);
+  if (timers_.empty()) return -1;
+  auto next = timers_.front().due;
+  for (const auto& timer : timers_) next = std::min(next, timer.due);
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count()));
+}
+
+std::vector<FileDescriptor> HostContext::eventDescriptors() const
+{
+  const std::scoped_lock lock(mutex_);
+  std::vector<FileDescriptor> fds;
+  for (const auto& entry : eventHandlers_)
+    if (std::find(fds.begin(), fds.end(), entry.fd) == fds.end()) fds.push_back(entry.fd);
+  return fds;
 }
 
 std::size_t HostContext::dispatchEvent(FileDescriptor fd)

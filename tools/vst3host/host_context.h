@@ -6,6 +6,7 @@
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -42,6 +43,13 @@ public:
   std::size_t pumpTimers();
   // Calls onFDIsSet(fd) on every event handler registered for fd. Returns the number of calls.
   std::size_t dispatchEvent(Steinberg::Linux::FileDescriptor fd);
+  // Calls onTimer() on every registered timer whose interval has passed since its last call (or
+  // its registration). Returns the number of calls.
+  std::size_t pumpDueTimers();
+  // Milliseconds until the next timer is due (0 when one is due now), -1 when none is registered.
+  int msUntilNextTimer() const;
+  // The descriptors that event handlers watch.
+  std::vector<Steinberg::Linux::FileDescriptor> eventDescriptors() const;
   std::size_t timerCount() const;
   std::size_t eventHandlerCount() const;
   // Intervals the registered timers asked for, in registration order.
@@ -70,6 +78,7 @@ private:
   {
     Steinberg::Linux::ITimerHandler* handler;
     Steinberg::Linux::TimerInterval interval;
+    std::chrono::steady_clock::time_point due;
   };
   struct EventHandler
   {

@@ -17,8 +17,13 @@ constexpr const char* kUsage =
     "                     [--automate NAME_OR_ID=FROM:TO ...] [--preset FILE.kvp] [--save-preset FILE.kvp]\n"
     "                     [--state-in FILE] [--state-out FILE] [--block N] [--host-name NAME]\n"
     "                     [--channels 1|2] [--offline]\n"
+    "  ferrolun2-vst3host editor <bundle> [--seconds S] [--stop-file FILE] [--content-scale F]\n"
+    "                     [--host-name NAME]\n"
     "<bundle> is a .vst3 folder or the .so inside it. VALUE, FROM and TO are values as the plug-in\n"
-    "shows them (\"-20\", \"-20 db\", \"Vocal\"); --automate ramps a parameter over the whole render.\n";
+    "shows them (\"-20\", \"-20 db\", \"Vocal\"); --automate ramps a parameter over the whole render.\n"
+    "editor opens the plug-in's editor in an X11 window until the time is up, the stop file exists,\n"
+    "SIGTERM or \"quit\" on standard input; it prints the parameter edits and resize requests that\n"
+    "arrive. Standard input takes: close, quit, size, content-scale F, param ID NORMALIZED.\n";
 }
 
 int main(int argc, char** argv)
@@ -36,6 +41,8 @@ int main(int argc, char** argv)
       vst3host::cli::runInfo(rest, std::cout);
     else if (args[0] == "render")
       vst3host::cli::runRender(rest, std::cout);
+    else if (args[0] == "editor")
+      vst3host::cli::runEditor(rest, std::cout);
     else
     {
       std::cerr << "ferrolun2-vst3host: unknown command \"" << args[0] << "\"\n" << kUsage;

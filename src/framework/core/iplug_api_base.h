@@ -47,6 +47,7 @@ protected:
   /** The format layer starts the timer once the plug-in is fully built, and stops it before teardown. */
   void StartUITimerThread() { mTimer.StartThread(); }
   void StopUITimer() { mTimer.StopThread(); }
+  bool UITimerOnThread() const { return mTimer.ThreadRunning(); }
   /** A run-loop tick from the host. */
   void TickUITimer() { mTimer.Tick(); }
 

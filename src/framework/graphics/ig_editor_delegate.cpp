@@ -29,6 +29,7 @@ void IGEditorDelegate::CloseEditor()
 {
   if (!mGraphics) return;
   mGraphics->ReleaseMouseCapture();
+  mLastDrawScale = mGraphics->GetDrawScale();
   OnEditorClosed();
   mEditorOpen.store(false, std::memory_order_release);
   mGraphics.reset();

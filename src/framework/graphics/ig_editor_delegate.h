@@ -45,6 +45,9 @@ public:
   }
   IGraphics* GetUI() const { return mGraphics.get(); }
   IGraphics* GetGraphics() const { return mGraphics.get(); }
+  /** The draw scale the editor last closed with (1 before it first opened): a window sizes itself
+      by it before the editor opens again. */
+  float LastEditorDrawScale() const { return mLastDrawScale; }
 
   /** Gives every control bound to the parameter its value (normalised, or a real value). */
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized);
@@ -58,6 +61,7 @@ public:
 
 private:
   std::unique_ptr<IGraphics> mGraphics;
+  float mLastDrawScale = 1.f;
   std::atomic<bool> mEditorOpen{false};
   std::atomic<std::thread::id> mEditorThread;
   // The normalised value each parameter's controls show.

@@ -2,6 +2,7 @@
 #include "framework/formats/vst2/iplug_vst2.h"
 
 #include "framework/core/denormals.h"
+#include "framework/graphics/x11_window.h"
 
 #include <cmath>
 #include <cstring>
@@ -130,6 +131,7 @@ IPlugVST2::IPlugVST2(const PluginConfig& config, const InstanceInfo& info)
 IPlugVST2::~IPlugVST2()
 {
   StopUITimer();
+  mEditorWindow.reset();
 }
 
 IPlugVST2* IPlugVST2::FromEffect(vst2::AEffect* effect)
@@ -211,8 +213,10 @@ void IPlugVST2::Open()
 
 void IPlugVST2::Close()
 {
-  // No tick may reach the plug-in while its destructors run.
+  // No tick may reach the plug-in while its destructors run, and a host that closes without
+  // closing the editor first leaves no window behind.
   StopUITimer();
+  EditClose();
   if (mUIDepth > 0 || mDelivering)
   {
     // Closed from inside one of our own calls to the host: the object ends when that call returns.
@@ -235,6 +239,11 @@ void IPlugVST2::DeliverHostCalls()
   HostCallSink sink(*this);
   for (int round = 0; round < kMaxDeliveryRounds && !mClosePending && HostCalls().Pending(); ++round)
     HostCalls().Deliver(sink);
+  if (mSizeWindowPending && !mClosePending)
+  {
+    mSizeWindowPending = false;
+    CallHost(vst2::audioMasterSizeWindow, mToldW, mToldH);
+  }
   mDelivering = false;
 }
 

@@ -8,10 +8,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 
 namespace iplug
 {
+
+namespace igraphics
+{
+class X11Window;
+}
 
 /**
  * The VST2 format base: the plug-in object owns the effect record the host keeps, and the record's
@@ -80,6 +86,13 @@ private:
   intptr_t CanDo(const char* what) const;
   intptr_t VendorSpecific(int32_t index, intptr_t value, void* ptr);
 
+  // The editor in an X11 child window of the host's window.
+  void EditorSize(int& width, int& height) const;
+  intptr_t EditGetRect(void* ptr);
+  intptr_t EditOpen(void* parent);
+  void EditClose();
+  void EditIdle();
+
   bool OnUIThread() const { return std::this_thread::get_id() == mUIThread.load(std::memory_order_relaxed); }
   /** The outermost UI-thread dispatcher call ends: hand on what waits, or end the instance. */
   void LeaveUICall();
@@ -104,6 +117,12 @@ private:
   int mCurrentProgram = 0;
   // The last state handed to the host; it stays valid until the next request or the end.
   IChunkBuffer mHostChunk;
+  std::unique_ptr<igraphics::X11Window> mEditorWindow;
+  vst2::ERect mEditRect{};
+  // The editor size the host was told of, and whether a new one waits to be told.
+  int mToldW = 0;
+  int mToldH = 0;
+  bool mSizeWindowPending = false;
 };
 
 } // namespace iplug

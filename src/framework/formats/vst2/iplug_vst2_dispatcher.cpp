@@ -133,12 +133,14 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
   case effGetNumMidiOutputChannels:
     return 0;
   case effEditGetRect:
-    // No editor yet: the host gets no rectangle.
-    if (ptr) *static_cast<ERect**>(ptr) = nullptr;
-    return 0;
+    return EditGetRect(ptr);
   case effEditOpen:
+    return EditOpen(ptr);
   case effEditClose:
+    EditClose();
+    return 0;
   case effEditIdle:
+    EditIdle();
     return 0;
   default:
     return 0;

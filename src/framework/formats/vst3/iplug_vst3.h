@@ -162,6 +162,7 @@ public:
 private:
   class HostEntry;
   class HostCallSink;
+  class EditorView;
 
   /** The unit of a parameter: 1 + the position of its group among the groups, in parameter order. */
   Steinberg::Vst::UnitID UnitOfParam(int paramIdx) const;
@@ -185,6 +186,7 @@ private:
   Steinberg::IPtr<Steinberg::Vst::IComponentHandler> mComponentHandler;
   Steinberg::IPtr<Steinberg::Linux::IRunLoop> mRunLoop;
   Steinberg::IPtr<Vst3RunLoopTimer> mRunLoopTimer;
+  EditorView* mView = nullptr; // the attached editor view (UI thread)
 };
 
 } // namespace iplug

@@ -2,11 +2,14 @@
 #include "framework/formats/vst3/iplug_vst3.h"
 
 #include "framework/formats/vst3/iplug_vst3_host_entry.h"
+#include "framework/formats/vst3/iplug_vst3_view.h"
 
 #include "framework/formats/vst3/vst3_strings.h"
 
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/ivstunits.h"
+
+#include <cstring>
 
 using namespace Steinberg;
 
@@ -168,10 +171,13 @@ tresult PLUGIN_API IPlugVST3::setComponentHandler(Vst::IComponentHandler* handle
   return kResultOk;
 }
 
-IPlugView* PLUGIN_API IPlugVST3::createView(FIDString)
+IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name)
 {
   const HostEntry entry(*this);
-  return nullptr;
+  if (!name || std::strcmp(name, Vst::ViewType::kEditor) != 0) return nullptr;
+  if (!HasUI() || !CreateGraphicsFunction) return nullptr;
+  // The window, its connection and the graphics wait for `attached`.
+  return new EditorView(*this);
 }
 
 } // namespace iplug

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The editor in a real X11 window: the project's host attaches the plug-in's editor view under a
+# private Xvfb server (tests/support/with_xvfb.sh), and the test looks at the screen and drives the
+# pointer with xdotool. Every wait is for a condition, bounded by a deadline.
+#   editor_window.sh vst3 <ferrolun2-vst3host> <Ferrolun2.vst3> <reference.png> <artefact dir>
+#   editor_window.sh vst2 <ferrolun2-vst2host> <Ferrolun2.so> <reference.png> <artefact dir>
+# FERROLUN2_UPDATE_REFERENCE=1 writes the screenshot as the new reference.
+set -euo pipefail
+format=$1 host=$2 plugin=$3 reference=$4 artefacts=$5
+for tool in xdotool import compare; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh --tests" >&2; exit 1; }
+done
+[[ -n ${DISPLAY:-} ]] || { echo "no DISPLAY: run under tests/support/with_xvfb.sh" >&2; exit 1; }
+
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+log=$artefacts/editor-$format.log
+commands=$work/commands
+mkfifo "$commands"
+"$host" editor "$plugin" <"$commands" >"$log" 2>&1 &
+host_pid=$!
+exec {to_host}>"$commands"
+cleanup() {
+  exec {to_host}>&- 2>/dev/null || true
+  kill "$host_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- host output:" >&2
+  cat "$log" >&2
+  exit 1
+}
+
+# Waits until the condition (a command) holds; fails after the deadline.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "timed out waiting for $what"
+    kill -0 "$host_pid" 2>/dev/null || fail "the host ended while waiting for $what"
+    sleep 0.05
+  done
+}
+log_has() { grep -Eq "$1" "$log"; }
+say() { echo "$1" >&"$to_host"; }
+
+wait_for "the editor to attach" log_has '^attached '
+read -r _ width height _ < <(grep '^attached ' "$log")
+[[ $width == 626 && $height == 504 ]] || fail "the editor attached at ${width}x${height}, not 626x504"
+
+# The screen shows the editor at the top-left corner (no window manager): compare it with the
+# reference, allowing a small share of pixels to differ (font rendering, meters).
+shot=$artefacts/editor-$format.png
+total=$((width * height))
+allowed=$((total / 100))
+differing() { compare -metric AE -fuzz 8% "$reference" "$shot" null: 2>&1 >/dev/null | cut -d' ' -f1; }
+shot_matches() {
+  import -window root -crop "${width}x${height}+0+0" +repage "$shot"
+  [[ -f $reference ]] || return 1
+  local n
+  n=$(differing) || true
+  [[ $n =~ ^[0-9]+$ ]] && ((n <= allowed))
+}
+if [[ ${FERROLUN2_UPDATE_REFERENCE:-0} == 1 ]]; then
+  sleep 1 # the first frames are drawn; a new reference is checked by eye
+  import -window root -crop "${width}x${height}+0+0" +repage "$reference"
+  echo "wrote $reference"
+fi
+wait_for "the screen to show the editor as the reference does" shot_matches
+
+# The release knob: its centre in the layout, dragged upwards.
+knob_x=251 knob_y=286
+release_id=6
+xdotool mousemove $knob_x $knob_y mousedown 1 mousemove $knob_x $((knob_y - 20)) mousemove $knob_x $((knob_y - 40)) mouseup 1
+wait_for "the knob's edit to reach the host" log_has "^edit end $release_id\$"
+log_has "^edit begin $release_id\$" || fail "the edit came without its begin"
+value=$(grep -E "^edit perform $release_id " "$log" | tail -1 | cut -d' ' -f4)
+[[ -n $value ]] || fail "no value arrived for the release knob"
+
+if [[ $format == vst3 ]]; then
+  # The host's content scale: the editor grows with it and asks the host for its new size.
+  say "content-scale 1.5"
+  wait_for "the editor to grow with the content scale" log_has '^resize 939 756$'
+  say "content-scale 1"
+  wait_for "the editor to return to its size" log_has '^resize 626 504$'
+fi
+
+# The corner resizer: a drag outwards scales the editor, and the host is asked for the new size.
+resizes=$(grep -c '^resize ' "$log" || true)
+more_resizes() { (($(grep -c '^resize ' "$log") > resizes)); }
+xdotool mousemove 618 496 mousedown 1 mousemove 700 560 mousemove 780 630 mouseup 1
+wait_for "a resize request from the corner resizer" more_resizes
+read -r _ new_width new_height < <(grep '^resize ' "$log" | tail -1)
+((new_width > width && new_height > height)) || fail "the resizer shrank the editor to ${new_width}x${new_height}"
+
+say close
+wait_for "the view to close" log_has '^closed '
+log_has '^closed clean' || fail "the view left something behind: $(grep '^closed ' "$log")"
+say quit
+wait "$host_pid" || fail "the host ended with an error"
+echo "PASS: $format editor window ($(differing) of $total pixels differ from the reference)"

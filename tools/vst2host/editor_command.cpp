@@ -1,0 +1,206 @@
+// `editor`: opens the effect's editor in a window of the host's own and pumps it with idle calls.
+#include "vst2host/cli_support.h"
+#include "vst2host/commands.h"
+
+#include "host_window/command_input.h"
+#include "host_window/x11_host_window.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+
+namespace vst2host::cli
+{
+using namespace iplug::vst2;
+
+namespace
+{
+
+constexpr int kIdleMs = 20;
+
+struct EditorOptions
+{
+  std::string library;
+  std::string hostName = "Ferrolun2 Host";
+  double seconds = -1.0;
+  std::string stopFile;
+};
+
+EditorOptions parseEditor(const std::vector<std::string>& args)
+{
+  EditorOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i)
+  {
+    const auto& arg = args[i];
+    const auto value = [&]() -> const std::string&
+    {
+      if (++i == args.size()) throw Error(arg + " needs a value");
+      return args[i];
+    };
+    if (arg == "--host-name")
+      options.hostName = value();
+    else if (arg == "--seconds")
+      options.seconds = std::stod(value());
+    else if (arg == "--stop-file")
+      options.stopFile = value();
+    else if (arg.starts_with("--"))
+      throw Error("unknown option for editor: " + arg);
+    else if (options.library.empty())
+      options.library = arg;
+    else
+      throw Error("editor takes one library, got another: " + arg);
+  }
+  if (options.library.empty()) throw Error("editor needs a library: ferrolun2-vst2host editor <library.so>");
+  return options;
+}
+
+std::string hex(unsigned long value)
+{
+  std::ostringstream text;
+  text << "0x" << std::hex << value;
+  return text.str();
+}
+
+class EditorSession
+{
+public:
+  EditorSession(const EditorOptions& options, std::ostream& out)
+      : options_(options), out_(out), host_(options.hostName)
+  {
+    host_.reaction = [this](Effect&, const HostCall& call) { onHostCall(call); };
+    loaded_ = loadEffect(options.library, host_);
+    Effect& effect = *loaded_.effect;
+    effect.setSampleRate(48000.0);
+    effect.setBlockSize(512);
+    effect.resume();
+  }
+
+  void open()
+  {
+    Effect& effect = *loaded_.effect;
+    if ((effect.raw()->flags & effFlagsHasEditor) == 0) throw Error("the effect has no editor");
+    ERect* rect = nullptr;
+    if (effect.dispatch(effEditGetRect, 0, 0, &rect) == 0 || !rect)
+      throw Error("effEditGetRect gave no rectangle");
+    window_ = std::make_unique<host_window::X11HostWindow>(rect->right - rect->left, rect->bottom - rect->top,
+                                                           "Ferrolun2 editor host");
+    window_->map();
+    if (effect.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window_->id())) == 0)
+      throw Error("effEditOpen failed");
+    open_ = true;
+    const std::vector<unsigned long> children = window_->children();
+    out_ << "window " << hex(window_->id()) << '\n'
+         << "attached " << rect->right - rect->left << ' ' << rect->bottom - rect->top << " children "
+         << children.size() << " editor " << hex(children.empty() ? 0 : children.front()) << std::endl;
+  }
+
+  void close()
+  {
+    if (!open_) return;
+    open_ = false;
+    const std::vector<unsigned long> editorWindows = window_->children();
+    loaded_.effect->dispatch(effEditClose);
+    std::size_t alive = 0;
+    for (unsigned long w : editorWindows) alive += window_->windowExists(w) ? 1 : 0;
+    const std::size_t children = window_->children().size();
+    out_ << "closed " << (alive == 0 && children == 0 ? "clean" : "LEFT") << " windows " << alive
+         << " children " << children << std::endl;
+  }
+
+  void run()
+  {
+    const host_window::StopSignals signals;
+    host_window::CommandInput input(STDIN_FILENO);
+    const auto start = std::chrono::steady_clock::now();
+    auto nextIdle = start;
+    while (!quit_)
+    {
+      const auto now = std::chrono::steady_clock::now();
+      if (options_.seconds >= 0.0 && std::chrono::duration<double>(now - start).count() >= options_.seconds)
+        break;
+      if (!options_.stopFile.empty() && std::filesystem::exists(options_.stopFile)) break;
+      if (now >= nextIdle)
+      {
+        // The idle call pumps the editor's window and hands the host what waits for it.
+        if (open_) loaded_.effect->dispatch(effEditIdle);
+        nextIdle = now + std::chrono::milliseconds(kIdleMs);
+      }
+      pollfd fds[] = {
+          {window_->connectionFd(), POLLIN, 0}, {signals.fd(), POLLIN, 0}, {input.fd(), POLLIN, 0}};
+      poll(fds, 3, kIdleMs);
+      window_->drainEvents();
+      if (fds[1].revents & POLLIN) break;
+      if (fds[2].revents & (POLLIN | POLLHUP))
+        for (const std::string& line : input.read()) command(line);
+    }
+    close();
+  }
+
+private:
+  void command(const std::string& line)
+  {
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    if (verb == "close")
+      close();
+    else if (verb == "quit")
+      quit_ = true;
+    else if (verb == "param")
+    {
+      int32_t index = 0;
+      float value = 0.f;
+      words >> index >> value;
+      loaded_.effect->setParameter(index, value);
+      out_ << "param " << index << ' ' << value << std::endl;
+    }
+    else if (!verb.empty())
+      out_ << "unknown command " << verb << std::endl;
+  }
+
+  void onHostCall(const HostCall& call)
+  {
+    switch (call.opcode)
+    {
+    case audioMasterBeginEdit:
+      out_ << "edit begin " << call.index << std::endl;
+      break;
+    case audioMasterAutomate:
+      out_ << "edit perform " << call.index << ' ' << call.opt << std::endl;
+      break;
+    case audioMasterEndEdit:
+      out_ << "edit end " << call.index << std::endl;
+      break;
+    case audioMasterSizeWindow:
+      if (window_) window_->resize(call.index, static_cast<int>(call.value));
+      out_ << "resize " << call.index << ' ' << call.value << std::endl;
+      break;
+    default:
+      break;
+    }
+  }
+
+  const EditorOptions& options_;
+  std::ostream& out_;
+  Host host_;
+  Loaded loaded_;
+  std::unique_ptr<host_window::X11HostWindow> window_;
+  bool open_ = false;
+  bool quit_ = false;
+};
+
+} // namespace
+
+void runEditor(const std::vector<std::string>& args, std::ostream& out)
+{
+  const EditorOptions options = parseEditor(args);
+  EditorSession session(options, out);
+  session.open();
+  session.run();
+}
+
+} // namespace vst2host::cli
