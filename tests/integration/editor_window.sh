@@ -89,6 +89,31 @@ if [[ $format == vst3 ]]; then
   wait_for "the editor to return to its size" log_has '^resize 626 504$'
 fi
 
+# The plug-in menu: a click on its button opens it, drawn inside the editor; the keyboard walks it
+# from the bottom: "Fixed GUI Scale", then "Set min GUI scale", which halves the editor.
+menu_shot=$artefacts/editor-$format-menu.png
+open_menu() { # X Y W H: clicks the menu button at (X, Y) of an editor of W x H pixels
+  local before=$work/before-menu.png
+  import -window root -crop "${3}x${4}+0+0" +repage "$before"
+  xdotool mousemove "$1" "$2" click 1
+  menu_drawn() {
+    import -window root -crop "${3}x${4}+0+0" +repage "$menu_shot"
+    local n
+    n=$(compare -metric AE -fuzz 8% "$before" "$menu_shot" null: 2>&1 >/dev/null | cut -d' ' -f1) || true
+    [[ $n =~ ^[0-9]+$ ]] && ((n > $3 * $4 / 100))
+  }
+  wait_for "the plug-in menu to open" menu_drawn "$@"
+}
+open_menu 210 26 "$width" "$height"
+xdotool key Up Up Return
+wait_for "the minimum GUI scale to halve the editor" log_has '^resize 313 252$'
+# At half size the menu button is at half its place: open the menu again, "Reset GUI scale".
+full_size_before=$(grep -c '^resize 626 504$' "$log" || true)
+back_to_full_size() { (($(grep -c '^resize 626 504$' "$log") > full_size_before)); }
+open_menu 105 13 313 252
+xdotool key Up Up Up Return
+wait_for "the reset to bring the editor back to its size" back_to_full_size
+
 # The corner resizer: a drag outwards scales the editor, and the host is asked for the new size.
 resizes=$(grep -c '^resize ' "$log" || true)
 more_resizes() { (($(grep -c '^resize ' "$log") > resizes)); }

@@ -215,8 +215,8 @@ void IPlugVST2::Close()
 {
   // No tick may reach the plug-in while its destructors run, and a host that closes without
   // closing the editor first leaves no window behind.
-  StopUITimer();
   EditClose();
+  StopUITimer();
   if (mUIDepth > 0 || mDelivering)
   {
     // Closed from inside one of our own calls to the host: the object ends when that call returns.

@@ -118,6 +118,10 @@ private:
   // The last state handed to the host; it stays valid until the next request or the end.
   IChunkBuffer mHostChunk;
   std::unique_ptr<igraphics::X11Window> mEditorWindow;
+  // While the editor is open the host's idle calls tick the UI timer, so the editor's periodic
+  // work runs on the editor's thread; the library's timer thread gets it back at close.
+  bool mDrivesUITimer = false;
+  double mLastUITickMs = 0.0;
   vst2::ERect mEditRect{};
   // The editor size the host was told of, and whether a new one waits to be told.
   int mToldW = 0;

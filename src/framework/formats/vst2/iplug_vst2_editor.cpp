@@ -66,14 +66,22 @@ intptr_t IPlugVST2::EditOpen(void* parent)
   if (!HasUI() || !parent) return 0;
   // A second open moves the editor to the new parent.
   EditClose();
-  const IMutexLock lock(GetUILock());
-  igraphics::IGraphics* graphics = OpenEditor();
-  if (!graphics) return 0;
-  mEditorWindow = igraphics::X11Window::Open(reinterpret_cast<uintptr_t>(parent), *graphics);
-  if (!mEditorWindow)
   {
-    CloseEditor();
-    return 0;
+    const IMutexLock lock(GetUILock());
+    igraphics::IGraphics* graphics = OpenEditor();
+    if (!graphics) return 0;
+    mEditorWindow = igraphics::X11Window::Open(reinterpret_cast<uintptr_t>(parent), *graphics);
+    if (!mEditorWindow)
+    {
+      CloseEditor();
+      return 0;
+    }
+  }
+  // Outside the lock: stopping waits for a tick in progress, which takes the lock.
+  if (UITimerOnThread())
+  {
+    StopUITimer();
+    mDrivesUITimer = true;
   }
   return 1;
 }
@@ -81,17 +89,30 @@ intptr_t IPlugVST2::EditOpen(void* parent)
 void IPlugVST2::EditClose()
 {
   if (!mEditorWindow) return;
-  const IMutexLock lock(GetUILock());
-  mEditorWindow.reset();
-  CloseEditor();
+  {
+    const IMutexLock lock(GetUILock());
+    mEditorWindow.reset();
+    CloseEditor();
+  }
+  if (mDrivesUITimer)
+  {
+    mDrivesUITimer = false;
+    StartUITimerThread();
+  }
 }
 
 void IPlugVST2::EditIdle()
 {
   if (!mEditorWindow) return;
+  const double now = NowMs();
+  if (mDrivesUITimer && now - mLastUITickMs >= UITimer::kPeriodMs - 1)
+  {
+    mLastUITickMs = now;
+    TickUITimer();
+  }
   {
     const IMutexLock lock(GetUILock());
-    mEditorWindow->Tick(NowMs());
+    mEditorWindow->Tick(now);
   }
   // A new size goes to the host with the other host calls, on the way out of this call.
   const int w = mEditorWindow->EditorPixelWidth();
