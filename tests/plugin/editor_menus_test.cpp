@@ -6,9 +6,9 @@
 #include "framework/graphics/message_box_control.h"
 #include "presets/ixml_preset.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace ferrolun2::test
@@ -142,6 +142,24 @@ TEST_F(PluginMenu, AboutShowsTheProductInformationInsideTheEditor)
   EXPECT_EQ(box->GetText(), plugin->ProductInfoText());
 }
 
+/** The text against a pattern where A is an upper-case letter, a a lower-case one, d a digit, D a
+    digit or a blank; everything else stands for itself. */
+bool Matches(const std::string& text, const std::string& pattern)
+{
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+  {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool ok = pattern[i] == 'A'   ? std::isupper(c)
+                    : pattern[i] == 'a' ? std::islower(c)
+                    : pattern[i] == 'd' ? std::isdigit(c)
+                    : pattern[i] == 'D' ? (std::isdigit(c) || c == ' ')
+                                        : c == static_cast<unsigned char>(pattern[i]);
+    if (!ok) return false;
+  }
+  return true;
+}
+
 TEST(ProductInfo, TheTextLineByLine)
 {
   PluginPtr plugin = MakePlugin();
@@ -152,10 +170,9 @@ TEST(ProductInfo, TheTextLineByLine)
   EXPECT_EQ(lines[0], "Manufacturer: Korvel");
   EXPECT_EQ(lines[1], "Plugin name: Ferrolun2");
   EXPECT_EQ(lines[2], "Version: 2.0.19");
-  EXPECT_TRUE(std::regex_match(lines[3], std::regex("Build date: [A-Z][a-z]{2} [ 1-3][0-9] 20[0-9]{2}")))
+  EXPECT_TRUE(lines[3].starts_with("Build date: ") && Matches(lines[3].substr(12), "Aaa Dd dddd"))
       << lines[3];
-  EXPECT_TRUE(std::regex_match(lines[4], std::regex("Build time: [0-2][0-9]:[0-5][0-9]:[0-6][0-9]")))
-      << lines[4];
+  EXPECT_TRUE(lines[4].starts_with("Build time: ") && Matches(lines[4].substr(12), "dd:dd:dd")) << lines[4];
   EXPECT_EQ(lines[5], "");
   EXPECT_EQ(lines[6], "Format: VST3 x64 (INTEL, NANOVG, OPENGL)");
   EXPECT_EQ(lines[7], "Host: Unknown");

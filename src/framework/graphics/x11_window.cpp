@@ -2,7 +2,6 @@
 
 #include "framework/graphics/igraphics.h"
 
-#include <cairo-xlib.h>
 #include <cairo.h>
 
 #include <X11/Xlib.h>
@@ -114,6 +113,13 @@ IKeyPress KeyPressOf(XKeyEvent& event)
   return key;
 }
 
+/** A visual that shows 32-bit xRGB pixels as they are: true colour, 8 bits per primary. */
+bool HoldsXrgb(const Visual* visual, int depth)
+{
+  return visual && (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 &&
+         visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
+}
+
 } // namespace
 
 std::unique_ptr<X11Window> X11Window::Open(unsigned long parent, IGraphics& graphics, const char* displayName)
@@ -125,17 +131,39 @@ std::unique_ptr<X11Window> X11Window::Open(unsigned long parent, IGraphics& grap
   XErrorHandler previous = XSetErrorHandler(IgnoreXError);
   XWindowAttributes parentAttributes{};
   Window window = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  Colormap colormap = 0;
+  bool ownColormap = false;
   if (XGetWindowAttributes(display, parent, &parentAttributes) != 0)
   {
-    // The parent's visual and depth; no background, so the server never clears what we drew.
+    // The editor's pixels go out as they are drawn (32-bit xRGB): the parent's visual when it holds
+    // them so, else a 24-bit true-colour visual of our own with its own colormap.
+    if (HoldsXrgb(parentAttributes.visual, parentAttributes.depth))
+    {
+      visual = parentAttributes.visual;
+      depth = parentAttributes.depth;
+      colormap = parentAttributes.colormap;
+    }
+    else if (XVisualInfo info{}; XMatchVisualInfo(display, DefaultScreen(display), 24, TrueColor, &info) &&
+                                 HoldsXrgb(info.visual, info.depth))
+    {
+      visual = info.visual;
+      depth = info.depth;
+      colormap = XCreateColormap(display, parent, visual, AllocNone);
+      ownColormap = true;
+    }
+  }
+  if (visual)
+  {
+    // No background, so the server never clears what we drew.
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
     attributes.border_pixel = 0;
-    attributes.colormap = parentAttributes.colormap;
+    attributes.colormap = colormap;
     attributes.event_mask = kEventMask;
     window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(graphics.PixelWidth()),
-                           static_cast<unsigned>(graphics.PixelHeight()), 0, parentAttributes.depth,
-                           InputOutput, parentAttributes.visual,
+                           static_cast<unsigned>(graphics.PixelHeight()), 0, depth, InputOutput, visual,
                            CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   }
   XSync(display, False);
@@ -144,6 +172,7 @@ std::unique_ptr<X11Window> X11Window::Open(unsigned long parent, IGraphics& grap
   XSetErrorHandler(previous);
   if (!ok)
   {
+    if (ownColormap) XFreeColormap(display, colormap);
     XCloseDisplay(display);
     return nullptr;
   }
@@ -151,7 +180,10 @@ std::unique_ptr<X11Window> X11Window::Open(unsigned long parent, IGraphics& grap
   std::unique_ptr<X11Window> self(new X11Window(display, window, graphics));
   self->mWinW = created.width;
   self->mWinH = created.height;
-  self->mTarget = cairo_xlib_surface_create(display, window, created.visual, created.width, created.height);
+  self->mVisual = visual;
+  self->mDepth = depth;
+  if (ownColormap) self->mColormap = colormap;
+  self->mGC = XCreateGC(display, window, 0, nullptr);
   XMapWindow(display, window);
   XFlush(display);
   graphics.SetWindow(self.get());
@@ -174,10 +206,11 @@ X11Window::X11Window(Display* display, unsigned long window, IGraphics& graphics
 X11Window::~X11Window()
 {
   mGraphics.SetWindow(nullptr);
-  if (mTarget) cairo_surface_destroy(mTarget);
+  XFreeGC(mDisplay, mGC);
   XFreeCursor(mDisplay, mBlankCursor);
   XFreeCursor(mDisplay, mResizeCursor);
   XDestroyWindow(mDisplay, mWindow);
+  if (mColormap) XFreeColormap(mDisplay, mColormap);
   XSync(mDisplay, False);
   XCloseDisplay(mDisplay);
 }
@@ -264,29 +297,36 @@ void X11Window::ApplyPending()
 void X11Window::CopyToWindow(int x, int y, int w, int h)
 {
   cairo_surface_t* image = mGraphics.GetSurface();
-  if (!image || !mTarget || !mMapped) return;
+  if (!image || !mMapped) return;
   cairo_surface_flush(image);
-  cairo_t* cr = cairo_create(mTarget);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  const int ox = OffsetX();
-  const int oy = OffsetY();
-  cairo_rectangle(cr, ox + x, oy + y, w, h);
-  cairo_clip(cr);
-  cairo_set_source_surface(cr, image, ox, oy);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(mTarget);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  x = std::clamp(x, 0, width);
+  y = std::clamp(y, 0, height);
+  w = std::min(w, width - x);
+  h = std::min(h, height - y);
+  if (w <= 0 || h <= 0) return;
+  // An image that lends Xlib the surface's own pixels: 32 bits per pixel, in this machine's order.
+  XImage* ximage =
+      XCreateImage(mDisplay, static_cast<Visual*>(mVisual), static_cast<unsigned>(mDepth), ZPixmap, 0,
+                   reinterpret_cast<char*>(cairo_image_surface_get_data(image)), static_cast<unsigned>(width),
+                   static_cast<unsigned>(height), 32, cairo_image_surface_get_stride(image));
+  if (!ximage) return;
+  ximage->byte_order = LSBFirst;
+  XPutImage(mDisplay, mWindow, mGC, ximage, x, y, OffsetX() + x, OffsetY() + y, static_cast<unsigned>(w),
+            static_cast<unsigned>(h));
+  // The pixels stay the surface's.
+  ximage->data = nullptr;
+  XDestroyImage(ximage);
 }
 
 void X11Window::CopyAll()
 {
   cairo_surface_t* image = mGraphics.GetSurface();
-  if (!image || !mTarget || !mMapped) return;
+  if (!image || !mMapped) return;
   // The window may be larger than the editor: the margins are black.
-  cairo_t* cr = cairo_create(mTarget);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  XSetForeground(mDisplay, mGC, 0);
+  XFillRectangle(mDisplay, mWindow, mGC, 0, 0, static_cast<unsigned>(mWinW), static_cast<unsigned>(mWinH));
   CopyToWindow(0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
 }
 
@@ -339,7 +379,6 @@ void X11Window::Dispatch(const XEvent& event)
     {
       mWinW = event.xconfigure.width;
       mWinH = event.xconfigure.height;
-      if (mTarget) cairo_xlib_surface_set_size(mTarget, mWinW, mWinH);
       CopyAll();
     }
     break;

@@ -7,7 +7,7 @@
 
 typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
-typedef struct _cairo_surface cairo_surface_t;
+typedef struct _XGC* GC;
 
 namespace iplug::igraphics
 {
@@ -63,7 +63,10 @@ private:
   Display* mDisplay;
   unsigned long mWindow;
   IGraphics& mGraphics;
-  cairo_surface_t* mTarget = nullptr;
+  void* mVisual = nullptr; // the window's Visual
+  int mDepth = 0;
+  unsigned long mColormap = 0; // ours to free, when the parent's visual would not do
+  GC mGC = nullptr;
   int mWinW = 0;
   int mWinH = 0;
   bool mMapped = false;
