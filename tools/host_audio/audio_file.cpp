@@ -147,6 +147,8 @@ std::unique_ptr<WavWriter> WavWriter::create(const std::filesystem::path& path, 
     std::filesystem::remove(pattern, ec);
     return nullptr;
   }
+  // No PEAK chunk: it carries the time of writing, and the same render must give the same bytes.
+  sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   return std::make_unique<WavWriter>(Key{}, file, fd, path, pattern, channels);
 }
 
