@@ -93,8 +93,6 @@ void Display(cairo_t* cr, double x, double y, double w, double h)
   cairo_fill(cr);
 }
 
-constexpr TextStyle kReadout{Typeface::SansBold, 7.5, palette::kDisplayText, 0.3};
-
 } // namespace
 
 FrameStrip DrawPushButton(Colour capTop, Colour capBottom, Colour light)
