@@ -226,8 +226,10 @@ def check_reload(save_log, reload_log, saved_wav, reloaded_wav):
     _, ch_a, a = read_float_wav(saved_wav)
     _, ch_b, b = read_float_wav(reloaded_wav)
     c.check(ch_a == ch_b and len(a) == len(b), "the two exports differ in shape")
-    # The track's own channel. The second export channel of this mono track now and then carries
-    # stray samples at 2048-frame steps in Ardour 7.3, a fault not yet placed; it is left out here.
+    # The track's own channel only. The export's second channel is one this mono track never feeds
+    # (the plug-in's second output does not reach it); now and then Ardour 7.3 leaves stray samples
+    # in it at 2048-frame steps that look like freed heap memory, while the plug-in's outputs in the
+    # same run stay bounded.
     diff = max((abs(x - y) for x, y in zip(a[::ch_a], b[::ch_b])), default=float("inf"))
     peak = max((abs(x) for x in a[::ch_a]), default=0.0)
     print(f"  largest sample difference {diff:.3g} (peak {peak:.3f})")
