@@ -18,7 +18,7 @@ if [[ ${1:-} == --tests ]]; then
     clang libclang-rt-14-dev
     python3
     ardour
-    xvfb xdotool imagemagick x11-utils
+    xvfb xdotool imagemagick x11-utils gdb
   )
 fi
 

@@ -33,7 +33,7 @@ command -v ardour7-lua >/dev/null || { echo "ardour7-lua is not installed (scrip
 [[ -z $host || -x $host ]] || { echo "no project host at $host"; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[[ -n ${FERROLUN2_KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CONFIG_HOME/ardour7/export" "$work/plugins" "$work/out"
 cp "$here/level_steps.lua" "$here/steady_tone.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
@@ -55,19 +55,43 @@ if ! find "$XDG_CACHE_HOME" -name '*.v[23]i' | grep -q .; then
   exit 1
 fi
 
-# One Ardour run of a task. The results count only when the run got to its end ("session: done");
-# a crash or hang before that fails the test with the end of Ardour's log.
+# One Ardour run of a task, under gdb so that a crash leaves the crashing thread's stack. The results
+# count only when the run got to its end ("session: done"). Ardour 7.3 aborts now and then on a
+# corrupted heap while it tears down an export, also in sessions without any plug-in (valgrind shows
+# no invalid access by the plug-in there): a run that crashed with no frame of the plug-in's library
+# on the crashing stack is run again, at most twice. A crash with the plug-in on that stack, a hang,
+# or a run that ended early for another reason fails the test at once.
+ardour_env=$(grep '^export ' "$(command -v ardour7-lua)")
 session() { # TASK SESSION_NAME SECONDS [ROLLING_SECONDS]
-  local task=$1 name=$2 seconds=$3 rc=0
+  local task=$1 name=$2 seconds=$3 rc try
   local log=$work/$name-$task.log
-  timeout "$((seconds + 60))" ardour7-lua "$here/plugin_session.lua" "$task" "$work/$name" "$name" "$type" \
-    "$work/plugins" "$work/out" "$seconds" >"$log" 2>&1 || rc=$?
-  if ! grep -q "^session: done $task" "$log"; then
+  for try in 1 2 3; do
+    rc=0
+    # A task that makes its session starts from nothing again.
+    [[ $task == reload ]] || rm -rf "${work:?}/$name"
+    (
+      eval "$ardour_env"
+      timeout "$((seconds + 90))" gdb -batch -nx -q -return-child-result \
+        -ex 'set pagination off' -ex 'set print thread-events off' -ex 'handle all nostop noprint pass' \
+        -ex 'handle SIGSEGV SIGABRT SIGBUS SIGFPE SIGILL stop print nopass' -ex run \
+        -ex bt -ex kill --args /usr/lib/ardour7/luasession "$here/plugin_session.lua" "$task" "$work/$name" \
+        "$name" "$type" "$work/plugins" "$work/out" "$seconds"
+    ) >"$log" 2>&1 </dev/null || rc=$?
+    if grep -q "^session: done $task" "$log"; then
+      grep '^session: ' "$log" | grep -v '^session: \(event\|curve\) ' | sed 's/^session: /  /'
+      return 0
+    fi
+    if grep -q 'received signal SIG' "$log" && ! sed -n '/received signal SIG/,$p' "$log" | grep -qi 'ferrolun2'; then
+      echo "Ardour crashed in its own code during the $task session (try $try of 3); the crashing stack:"
+      sed -n '/received signal SIG/,$p' "$log" | head -n 14 | sed 's/^/    /'
+      continue
+    fi
     echo "Ardour did not finish the $task session (exit $rc); the end of its log:"
     tail -n 30 "$log" | sed 's/^/    /'
     exit 1
-  fi
-  grep '^session: ' "$log" | grep -v '^session: \(event\|curve\) ' | sed 's/^session: /  /'
+  done
+  echo "Ardour crashed in all 3 runs of the $task session"
+  exit 1
 }
 
 checker=$here/check_session.py
