@@ -5,6 +5,7 @@
 // dependency chains overlap. Every value is computed with the same operations in the same order as
 // a frame-by-frame run, and meters are published once, as they stand after the last frame.
 #include "dsp/gain_rider.h"
+#include "dsp/vector_math.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,6 +19,7 @@ namespace
 {
 constexpr double kShortestAutoRelease_ms = 10.0;
 constexpr double kAutoReleaseSlopeFloor_ms = 11.0;
+constexpr double kNeperPerDecade = 2.302585092994046; // ln 10
 
 // Left and right (or two detectors) in one register. Lane-wise IEEE operations in the scalar order
 // give the scalar bits.
@@ -324,7 +326,8 @@ void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
     {
       double r = p.autoReleaseBase_ms + p.autoReleaseSlope * level_db[j];
       if (!(r > kShortestAutoRelease_ms)) r = kShortestAutoRelease_ms;
-      c.riseTime[j] = r / 1000.0;
+      // The exponent of DecayToTenth(r / 1000, fs), as a power of e below.
+      c.risePending[j] = -1.0 / (r / 1000.0 * mSampleRate);
     }
     if (p.bass && c.transient[j] != 0)
     {
@@ -332,6 +335,8 @@ void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
       c.riseSet[j] = mTransientRiseCoefficient;
     }
   }
+  // Every frame's candidate coefficient at once, so that no power sits on the follower's chain.
+  if (p.autoRelease) vector_math::ExpOfScaled(c.risePending, c.risePending, n, kNeperPerDecade);
 }
 
 void GainRider::ProcessBlock(const double* mainL, const double* mainR, const double* keyL, const double* keyR,
@@ -351,7 +356,7 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
   EnvelopeFollower transientSlow = mTransientSlow;
   EnvelopeFollower follower = mGainFollower;
   bool risePending = mRisePending;
-  double pendingRiseTime_s = mPendingRiseTime_s;
+  double pendingRise = mPendingRise;
   FastDetector<double> outputSlow(mOutputDetectorSlow);
   PeakEnvelope outputPeak = mOutputPeakEnvelope;
   EnvelopeFollower idle = mIdleFollower;
@@ -415,14 +420,12 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
     if (rise & kRisePending)
     {
       risePending = true;
-      pendingRiseTime_s = c.riseTime[j];
+      pendingRise = c.risePending[j];
     }
-    // The automatic-release coefficient is needed only once the gain rises.
-    if (risePending && x > follower.value)
-    {
-      follower.rise = mAutoReleaseRise.Get(pendingRiseTime_s, mSampleRate, DecayToTenth);
-      risePending = false;
-    }
+    // The automatic-release coefficient is taken only once the gain rises.
+    const bool take = risePending && x > follower.value;
+    follower.rise = take ? pendingRise : follower.rise;
+    risePending = risePending && !take;
     const Pair g = Splat(follower.Process(x));
 
     Pair o;
@@ -480,7 +483,7 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
   mTransientSlow = transientSlow;
   mGainFollower = follower;
   mRisePending = risePending;
-  mPendingRiseTime_s = pendingRiseTime_s;
+  mPendingRise = pendingRise;
   outputSlow.StoreTo(mOutputDetectorSlow);
   mOutputPeakEnvelope = outputPeak;
   mIdleFollower = idle;
