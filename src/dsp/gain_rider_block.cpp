@@ -286,24 +286,24 @@ void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
   double level_db[kChunkFrames]; // drives the automatic release
   if (p.power)
   {
-    // Independent logarithms: the processor overlaps them.
-    for (int j = 0; j < n; ++j) level_db[j] = DbFromLinear(c.keyLevel[j]);
+    // The logarithms and exponentials of the whole chunk at once, on vectors.
+    vector_math::ScaledLog(c.keyLevel, level_db, n, kDbPerNeper);
+    double main_db[kChunkFrames];
+    if (p.follow) vector_math::ScaledLog(c.mainLevel, main_db, n, kDbPerNeper);
+    double gain_db[kChunkFrames];
     for (int j = 0; j < n; ++j)
     {
       const double key_db = level_db[j];
-      if (key_db > p.threshold_db)
-      {
-        const double d = p.follow ? key_db - DbFromLinear(c.mainLevel[j]) : p.target_db - key_db;
-        const double gain_db = p.minGain_db > d ? p.minGain_db : std::min(p.maxGain_db, d);
-        c.target[j] = mRideGain.Get(gain_db, LinearFromDb);
-        c.idle[j] = 0.0;
-      }
-      else
-      {
-        c.target[j] = p.idleGain;
-        c.idle[j] = 1.0;
-        level_db[j] = p.target_db;
-      }
+      const double d = p.follow ? key_db - main_db[j] : p.target_db - key_db;
+      gain_db[j] = p.minGain_db > d ? p.minGain_db : std::min(p.maxGain_db, d);
+    }
+    vector_math::ExpOfScaled(gain_db, c.target, n, kNeperPerDb);
+    for (int j = 0; j < n; ++j)
+    {
+      const bool rides = level_db[j] > p.threshold_db;
+      c.target[j] = rides ? c.target[j] : p.idleGain;
+      c.idle[j] = rides ? 0.0 : 1.0;
+      level_db[j] = rides ? level_db[j] : p.target_db;
     }
   }
   else
