@@ -363,7 +363,7 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
   PeakEnvelope clip = mClipEnvelope;
   double lastL = 0.0, lastR = 0.0;
 
-  const auto head = [&](int i, int j, Chunk& c)
+  const auto head = [&](int i, int j, Chunk& c) __attribute__((always_inline))
   {
     const Pair m = FiniteOrSilence(Pair{mainL[i], mainR[i]});
     const Pair u = p.sideChain ? FiniteOrSilence(Pair{keyL[i], keyR[i]}) : m;
@@ -408,7 +408,7 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
     }
   };
 
-  const auto tail = [&](int i, int j, const Chunk& c)
+  const auto tail = [&](int i, int j, const Chunk& c) __attribute__((always_inline))
   {
     const double x = std::fabs(c.target[j]);
     const std::uint8_t rise = c.rise[j];
