@@ -283,60 +283,69 @@ void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
     return;
   }
 
+  // Plain loops over locals, one job each, so that the compiler can vectorise them (the byte
+  // flags written below may alias anything reached through a pointer).
   double level_db[kChunkFrames]; // drives the automatic release
+  const double target_db = p.target_db;
   if (p.power)
   {
     // The logarithms and exponentials of the whole chunk at once, on vectors.
     vector_math::ScaledLog(c.keyLevel, level_db, n, kDbPerNeper);
-    double main_db[kChunkFrames];
-    if (p.follow) vector_math::ScaledLog(c.mainLevel, main_db, n, kDbPerNeper);
-    double gain_db[kChunkFrames];
+    double d[kChunkFrames];
+    if (p.follow)
+    {
+      vector_math::ScaledLog(c.mainLevel, d, n, kDbPerNeper);
+      for (int j = 0; j < n; ++j) d[j] = level_db[j] - d[j];
+    }
+    else
+      for (int j = 0; j < n; ++j) d[j] = target_db - level_db[j];
+    const double minGain_db = p.minGain_db, maxGain_db = p.maxGain_db;
+    for (int j = 0; j < n; ++j) d[j] = minGain_db > d[j] ? minGain_db : std::min(maxGain_db, d[j]);
+    double target[kChunkFrames];
+    vector_math::ExpOfScaled(d, target, n, kNeperPerDb);
+    const double threshold_db = p.threshold_db, idleGain = p.idleGain;
+    double idle[kChunkFrames];
     for (int j = 0; j < n; ++j)
     {
-      const double key_db = level_db[j];
-      const double d = p.follow ? key_db - main_db[j] : p.target_db - key_db;
-      gain_db[j] = p.minGain_db > d ? p.minGain_db : std::min(p.maxGain_db, d);
+      const bool rides = level_db[j] > threshold_db;
+      target[j] = rides ? target[j] : idleGain;
+      idle[j] = rides ? 0.0 : 1.0;
+      level_db[j] = rides ? level_db[j] : target_db;
     }
-    vector_math::ExpOfScaled(gain_db, c.target, n, kNeperPerDb);
-    for (int j = 0; j < n; ++j)
-    {
-      const bool rides = level_db[j] > p.threshold_db;
-      c.target[j] = rides ? c.target[j] : p.idleGain;
-      c.idle[j] = rides ? 0.0 : 1.0;
-      level_db[j] = rides ? level_db[j] : p.target_db;
-    }
+    std::copy_n(target, n, c.target);
+    std::copy_n(idle, n, c.idle);
   }
   else
   {
-    for (int j = 0; j < n; ++j)
-    {
-      c.target[j] = 1.0;
-      c.idle[j] = 1.0;
-      level_db[j] = p.target_db;
-    }
+    std::fill_n(c.target, n, 1.0);
+    std::fill_n(c.idle, n, 1.0);
+    std::fill_n(level_db, n, target_db);
   }
 
   const std::uint8_t rise =
       static_cast<std::uint8_t>((p.power ? kRiseSet : 0) | (p.autoRelease ? kRisePending : 0));
-  for (int j = 0; j < n; ++j)
+  std::fill_n(c.rise, n, rise);
+  std::fill_n(c.riseSet, n, mReleaseCoefficient);
+  if (p.bass)
+    for (int j = 0; j < n; ++j)
+      if (c.transient[j] != 0)
+      {
+        c.rise[j] = kRiseSet;
+        c.riseSet[j] = mTransientRiseCoefficient;
+      }
+  if (p.autoRelease)
   {
-    c.rise[j] = rise;
-    c.riseSet[j] = mReleaseCoefficient;
-    if (p.autoRelease)
+    const double base_ms = p.autoReleaseBase_ms, slope = p.autoReleaseSlope, fs = mSampleRate;
+    double exponent[kChunkFrames];
+    for (int j = 0; j < n; ++j)
     {
-      double r = p.autoReleaseBase_ms + p.autoReleaseSlope * level_db[j];
-      if (!(r > kShortestAutoRelease_ms)) r = kShortestAutoRelease_ms;
+      const double r = base_ms + slope * level_db[j];
       // The exponent of DecayToTenth(r / 1000, fs), as a power of e below.
-      c.risePending[j] = -1.0 / (r / 1000.0 * mSampleRate);
+      exponent[j] = -1.0 / ((r > kShortestAutoRelease_ms ? r : kShortestAutoRelease_ms) / 1000.0 * fs);
     }
-    if (p.bass && c.transient[j] != 0)
-    {
-      c.rise[j] = kRiseSet;
-      c.riseSet[j] = mTransientRiseCoefficient;
-    }
+    // Every frame's candidate coefficient at once, so that no power sits on the follower's chain.
+    vector_math::ExpOfScaled(exponent, c.risePending, n, kNeperPerDecade);
   }
-  // Every frame's candidate coefficient at once, so that no power sits on the follower's chain.
-  if (p.autoRelease) vector_math::ExpOfScaled(c.risePending, c.risePending, n, kNeperPerDecade);
 }
 
 void GainRider::ProcessBlock(const double* mainL, const double* mainR, const double* keyL, const double* keyR,
