@@ -355,159 +355,177 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
   if (n <= 0) return;
   const Plan p = MakePlan(settings);
 
-  // The serial state lives in locals for the block, where the compiler can keep it in registers.
-  BiquadPair highPass(mHighPassL, mHighPassR);
-  BiquadPair lowPass(mLowPassL, mLowPassR);
-  FastDetector<Pair> fast(mKeyDetectorFast, mMainDetectorFast);
-  FastDetector<double> keySlow(mKeyDetectorSlow);
-  PeakEnvelope inputPeak = mInputPeakEnvelope;
-  EnvelopeFollower transientFast = mTransientFast;
-  EnvelopeFollower transientSlow = mTransientSlow;
-  EnvelopeFollower follower = mGainFollower;
-  bool risePending = mRisePending;
-  double pendingRise = mPendingRise;
-  FastDetector<double> outputSlow(mOutputDetectorSlow);
-  PeakEnvelope outputPeak = mOutputPeakEnvelope;
-  EnvelopeFollower idle = mIdleFollower;
-  PeakEnvelope clip = mClipEnvelope;
-  double lastL = 0.0, lastR = 0.0;
-
-  const auto head = [&](int i, int j, Chunk& c) __attribute__((always_inline))
+  // The common case (both pre-filter stages on the block's own input, no band subtraction, no
+  // transient rule) is compiled with its switches fixed, so that its loop carries no tests and keeps
+  // more of its state in registers.
+  const auto run = [&](auto fixedSwitches)
   {
-    const Pair m = FiniteOrSilence(Pair{mainL[i], mainR[i]});
-    const Pair u = p.sideChain ? FiniteOrSilence(Pair{keyL[i], keyR[i]}) : m;
-    Pair f = u;
-    if (p.plainKeyPath)
-    {
-      if (p.highPass) f = highPass.Process(f);
-      if (p.lowPass) f = lowPass.Process(f);
-    }
-    else
-    {
-      if (p.highPass) f = highPass.ProcessShortChain(f);
-      if (p.lowPass) f = lowPass.ProcessShortChain(f);
-    }
-    Store(c.key + 2 * j, u);
-    Store(c.filtered + 2 * j, f);
-    Store(c.main + 2 * j, m);
+    constexpr bool kFixed = decltype(fixedSwitches)::value;
+    const bool sideChain = !kFixed && p.sideChain;
+    const bool highPass = kFixed || p.highPass;
+    const bool lowPass = kFixed || p.lowPass;
+    const bool plainKeyPath = !kFixed && p.plainKeyPath;
+    const bool bassRides = !kFixed && p.bass && p.rides;
+    const bool focus = !kFixed && p.focus;
 
-    const Pair af = Abs(f);
-    const Pair am = Abs(m);
-    const Pair x = (Pair{af[0], am[0]} + Pair{af[1], am[1]}) * Splat(0.5) + Splat(LevelDetector::kOffset);
-    if (p.plainKeyPath)
-      fast.ProcessPlain(x);
-    else
-      fast.Process(x);
-    keySlow.Process(RectifiedMean(f[0], f[1]));
-    const Pair level = fast.Linear();
-    c.keyLevel[j] = level[0];
-    c.mainLevel[j] = level[1];
-    inputPeak.Process(keySlow.Linear());
+    // The serial state lives in locals for the block, where the compiler can keep it in registers.
+    BiquadPair highPassSection(mHighPassL, mHighPassR);
+    BiquadPair lowPassSection(mLowPassL, mLowPassR);
+    FastDetector<Pair> fast(mKeyDetectorFast, mMainDetectorFast);
+    FastDetector<double> keySlow(mKeyDetectorSlow);
+    PeakEnvelope inputPeak = mInputPeakEnvelope;
+    EnvelopeFollower transientFast = mTransientFast;
+    EnvelopeFollower transientSlow = mTransientSlow;
+    EnvelopeFollower follower = mGainFollower;
+    bool risePending = mRisePending;
+    double pendingRise = mPendingRise;
+    FastDetector<double> outputSlow(mOutputDetectorSlow);
+    PeakEnvelope outputPeak = mOutputPeakEnvelope;
+    EnvelopeFollower idle = mIdleFollower;
+    PeakEnvelope clip = mClipEnvelope;
+    double lastL = 0.0, lastR = 0.0;
 
-    if (p.bass && p.rides)
+    const auto head = [&](int i, int j, Chunk& c) __attribute__((always_inline))
     {
-      const Pair au = Abs(u);
-      const double t = (au[0] + au[1]) * 0.5;
-      transientFast.Process(t);
-      transientSlow.Process(t);
-      const double s = transientSlow.value;
-      const double q = transientFast.value;
-      const double ratio = s > p.transientThreshold ? 1.0 - std::clamp(s / q, 0.0, 1.0) : 0.0;
-      c.transient[j] = ratio > 0.5;
+      const Pair m = FiniteOrSilence(Pair{mainL[i], mainR[i]});
+      const Pair u = sideChain ? FiniteOrSilence(Pair{keyL[i], keyR[i]}) : m;
+      Pair f = u;
+      if (plainKeyPath)
+      {
+        if (highPass) f = highPassSection.Process(f);
+        if (lowPass) f = lowPassSection.Process(f);
+      }
+      else
+      {
+        if (highPass) f = highPassSection.ProcessShortChain(f);
+        if (lowPass) f = lowPassSection.ProcessShortChain(f);
+      }
+      Store(c.key + 2 * j, u);
+      Store(c.filtered + 2 * j, f);
+      Store(c.main + 2 * j, m);
+
+      const Pair af = Abs(f);
+      const Pair am = Abs(m);
+      const Pair x = (Pair{af[0], am[0]} + Pair{af[1], am[1]}) * Splat(0.5) + Splat(LevelDetector::kOffset);
+      if (plainKeyPath)
+        fast.ProcessPlain(x);
+      else
+        fast.Process(x);
+      keySlow.Process(RectifiedMean(f[0], f[1]));
+      const Pair level = fast.Linear();
+      c.keyLevel[j] = level[0];
+      c.mainLevel[j] = level[1];
+      inputPeak.Process(keySlow.Linear());
+
+      if (bassRides)
+      {
+        const Pair au = Abs(u);
+        const double t = (au[0] + au[1]) * 0.5;
+        transientFast.Process(t);
+        transientSlow.Process(t);
+        const double s = transientSlow.value;
+        const double q = transientFast.value;
+        const double ratio = s > p.transientThreshold ? 1.0 - std::clamp(s / q, 0.0, 1.0) : 0.0;
+        c.transient[j] = ratio > 0.5;
+      }
+    };
+
+    const auto tail = [&](int i, int j, const Chunk& c) __attribute__((always_inline))
+    {
+      const double x = std::fabs(c.target[j]);
+      const std::uint8_t rise = c.rise[j];
+      if (rise & kRiseSet)
+      {
+        follower.rise = c.riseSet[j];
+        risePending = false;
+      }
+      if (rise & kRisePending)
+      {
+        risePending = true;
+        pendingRise = c.risePending[j];
+      }
+      // The automatic-release coefficient is taken only once the gain rises.
+      const bool take = risePending && x > follower.value;
+      follower.rise = take ? pendingRise : follower.rise;
+      risePending = risePending && !take;
+      const Pair g = Splat(follower.Process(x));
+
+      Pair o;
+      if (focus)
+      {
+        // Only the pre-filter's band is ridden; the rest passes at unity.
+        const Pair f = Load(c.filtered + 2 * j);
+        o = (Load(c.key + 2 * j) - f) + g * f;
+      }
+      else
+        o = g * Load(sideChain ? c.main + 2 * j : c.key + 2 * j);
+      o = o * Splat(p.outputGain);
+      lastL = o[0];
+      lastR = o[1];
+      outL[i] = lastL;
+      outR[i] = lastR;
+
+      const bool clipped = std::max(std::fabs(lastL), std::fabs(lastR)) > 1.0;
+      outputSlow.Process(RectifiedMean(lastL, lastR));
+      outputPeak.Process(outputSlow.Linear());
+      idle.Process(c.idle[j]);
+      clip.Process(clipped ? 1.0 : 0.0);
+    };
+
+    Chunk* ready = &mChunks[0]; // through head and batch, waiting for the tail
+    Chunk* filling = &mChunks[1];
+    ready->frames = std::min(n, kChunkFrames);
+    for (int j = 0; j < ready->frames; ++j) head(j, j, *ready);
+    Batch(p, *ready, automationGain_db);
+    int headAt = ready->frames;
+    int tailAt = 0;
+    while (tailAt < n)
+    {
+      filling->frames = std::min(n - headAt, kChunkFrames);
+      const int both = std::min(filling->frames, ready->frames);
+      for (int j = 0; j < both; ++j)
+      {
+        head(headAt + j, j, *filling);
+        tail(tailAt + j, j, *ready);
+      }
+      for (int j = both; j < filling->frames; ++j) head(headAt + j, j, *filling);
+      for (int j = both; j < ready->frames; ++j) tail(tailAt + j, j, *ready);
+      tailAt += ready->frames;
+      if (filling->frames > 0) Batch(p, *filling, automationGain_db + headAt);
+      headAt += filling->frames;
+      std::swap(ready, filling);
     }
+
+    highPassSection.StoreTo(mHighPassL, mHighPassR);
+    lowPassSection.StoreTo(mLowPassL, mLowPassR);
+    fast.StoreTo(mKeyDetectorFast, mMainDetectorFast);
+    keySlow.StoreTo(mKeyDetectorSlow);
+    mInputPeakEnvelope = inputPeak;
+    mTransientFast = transientFast;
+    mTransientSlow = transientSlow;
+    mGainFollower = follower;
+    mRisePending = risePending;
+    mPendingRise = pendingRise;
+    outputSlow.StoreTo(mOutputDetectorSlow);
+    mOutputPeakEnvelope = outputPeak;
+    mIdleFollower = idle;
+    mClipEnvelope = clip;
+    mOutL = lastL;
+    mOutR = lastR;
+
+    // The meters as a frame-by-frame run leaves them after the block's last frame.
+    mInputLevel_db.StoreLinear(keySlow.Linear());
+    mInputPeak_db.StoreLinear(inputPeak.value);
+    mOutputLevel_db.StoreLinear(outputSlow.Linear());
+    mOutputPeak_db.StoreLinear(outputPeak.value);
+    mGain_db.StoreLinear(follower.value);
+    mIdleIndicator.store(idle.value, std::memory_order_relaxed);
+    mClipIndicator.store(clip.value, std::memory_order_relaxed);
   };
-
-  const auto tail = [&](int i, int j, const Chunk& c) __attribute__((always_inline))
-  {
-    const double x = std::fabs(c.target[j]);
-    const std::uint8_t rise = c.rise[j];
-    if (rise & kRiseSet)
-    {
-      follower.rise = c.riseSet[j];
-      risePending = false;
-    }
-    if (rise & kRisePending)
-    {
-      risePending = true;
-      pendingRise = c.risePending[j];
-    }
-    // The automatic-release coefficient is taken only once the gain rises.
-    const bool take = risePending && x > follower.value;
-    follower.rise = take ? pendingRise : follower.rise;
-    risePending = risePending && !take;
-    const Pair g = Splat(follower.Process(x));
-
-    Pair o;
-    if (p.focus)
-    {
-      // Only the pre-filter's band is ridden; the rest passes at unity.
-      const Pair f = Load(c.filtered + 2 * j);
-      o = (Load(c.key + 2 * j) - f) + g * f;
-    }
-    else
-      o = g * Load(p.sideChain ? c.main + 2 * j : c.key + 2 * j);
-    o = o * Splat(p.outputGain);
-    lastL = o[0];
-    lastR = o[1];
-    outL[i] = lastL;
-    outR[i] = lastR;
-
-    const bool clipped = std::max(std::fabs(lastL), std::fabs(lastR)) > 1.0;
-    outputSlow.Process(RectifiedMean(lastL, lastR));
-    outputPeak.Process(outputSlow.Linear());
-    idle.Process(c.idle[j]);
-    clip.Process(clipped ? 1.0 : 0.0);
-  };
-
-  Chunk* ready = &mChunks[0]; // through head and batch, waiting for the tail
-  Chunk* filling = &mChunks[1];
-  ready->frames = std::min(n, kChunkFrames);
-  for (int j = 0; j < ready->frames; ++j) head(j, j, *ready);
-  Batch(p, *ready, automationGain_db);
-  int headAt = ready->frames;
-  int tailAt = 0;
-  while (tailAt < n)
-  {
-    filling->frames = std::min(n - headAt, kChunkFrames);
-    const int both = std::min(filling->frames, ready->frames);
-    for (int j = 0; j < both; ++j)
-    {
-      head(headAt + j, j, *filling);
-      tail(tailAt + j, j, *ready);
-    }
-    for (int j = both; j < filling->frames; ++j) head(headAt + j, j, *filling);
-    for (int j = both; j < ready->frames; ++j) tail(tailAt + j, j, *ready);
-    tailAt += ready->frames;
-    if (filling->frames > 0) Batch(p, *filling, automationGain_db + headAt);
-    headAt += filling->frames;
-    std::swap(ready, filling);
-  }
-
-  highPass.StoreTo(mHighPassL, mHighPassR);
-  lowPass.StoreTo(mLowPassL, mLowPassR);
-  fast.StoreTo(mKeyDetectorFast, mMainDetectorFast);
-  keySlow.StoreTo(mKeyDetectorSlow);
-  mInputPeakEnvelope = inputPeak;
-  mTransientFast = transientFast;
-  mTransientSlow = transientSlow;
-  mGainFollower = follower;
-  mRisePending = risePending;
-  mPendingRise = pendingRise;
-  outputSlow.StoreTo(mOutputDetectorSlow);
-  mOutputPeakEnvelope = outputPeak;
-  mIdleFollower = idle;
-  mClipEnvelope = clip;
-  mOutL = lastL;
-  mOutR = lastR;
-
-  // The meters as a frame-by-frame run leaves them after the block's last frame.
-  mInputLevel_db.StoreLinear(keySlow.Linear());
-  mInputPeak_db.StoreLinear(inputPeak.value);
-  mOutputLevel_db.StoreLinear(outputSlow.Linear());
-  mOutputPeak_db.StoreLinear(outputPeak.value);
-  mGain_db.StoreLinear(follower.value);
-  mIdleIndicator.store(idle.value, std::memory_order_relaxed);
-  mClipIndicator.store(clip.value, std::memory_order_relaxed);
+  if (!p.sideChain && p.highPass && p.lowPass && !p.focus && !(p.bass && p.rides))
+    run(std::true_type{});
+  else
+    run(std::false_type{});
 }
 
 void GainRider::ProcessSample(double mainL, double mainR, double keyL, double keyR, const Settings& settings,
