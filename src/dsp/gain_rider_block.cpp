@@ -55,6 +55,11 @@ Pair FiniteOrSilence(Pair v)
 {
   return Keep(v, Abs(v) <= Splat(DBL_MAX));
 }
+Pair Positive(Pair v)
+{
+  return Keep(v, v > Splat(0.0));
+}
+
 // The left and right sections of one pre-filter stage. The engine designs only high- and low-pass
 // sections (or leaves them cleared), which all take the plain step.
 struct BiquadPair
@@ -73,25 +78,11 @@ struct BiquadPair
     r.x1 = x1[1], r.x2 = x2[1], r.y1 = y1[1], r.y2 = y2[1];
   }
 
-  // The plain step, for a filtered signal that reaches the output.
   Pair Process(Pair x)
   {
-    const Pair xe = x + Splat(kBiquadOffset);
-    return Step(xe, nb0 * xe + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2 + Splat(kBiquadOffset));
-  }
-
-  // For the key detectors: everything but the last output's term is ready a frame early, so only
-  // one multiply and one subtraction sit on the chain from one output to the next.
-  Pair ProcessShortChain(Pair x)
-  {
-    const Pair xe = x + Splat(kBiquadOffset);
-    const Pair ready = nb0 * xe + nb1 * x1 + nb2 * x2 - na2 * y2 + Splat(kBiquadOffset);
-    return Step(xe, ready - na1 * y1);
-  }
-
-private:
-  Pair Step(Pair xe, Pair ya)
-  {
+    const Pair offset = Splat(kBiquadOffset);
+    const Pair xe = x + offset;
+    const Pair ya = nb0 * xe + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2 + offset;
     x2 = x1;
     x1 = xe;
     y2 = y1;
@@ -100,90 +91,33 @@ private:
   }
 };
 
-Pair Max0(Pair v)
+// Two level detectors stepped together.
+struct DetectorPair
 {
-  return __builtin_ia32_maxpd(v, Pair{}); // v > 0 ? v : +0, as the plain step
-}
-double Max0(double v)
-{
-  return v > 0.0 ? v : 0.0;
-}
+  Pair y1, y2, g, scale;
 
-// A level detector's step rewritten so that each stage's state is one multiply and two additions
-// from its next value, with the terms that do not depend on the state worked out beside the chain.
-// The second stage is expanded in the inputs of the first, so it does not wait for the first stage's
-// new value. The coefficients near the gain g keep the rewritten step within rounding of the plain
-// one: no coefficient sits close to 1.
-template <typename T>
-struct FastDetector
-{
-  T y1, y2, g, gFeedback, c1, c2, scale;
-
-  static T Coefficient(double a, double b)
-  {
-    if constexpr (std::is_same_v<T, double>)
-      return a;
-    else
-      return T{a, b};
-  }
-
-  FastDetector(const LevelDetector& a, const LevelDetector& b)
-      : y1(Coefficient(a.y1, b.y1)), y2(Coefficient(a.y2, b.y2)), g(Coefficient(a.g, b.g)),
-        gFeedback(Coefficient(a.g * LevelDetector::kFeedback, b.g * LevelDetector::kFeedback)),
-        c1(Coefficient(a.g * (1.0 - a.g), b.g * (1.0 - b.g))),
-        c2(Coefficient(a.g + a.g * a.g * LevelDetector::kFeedback,
-                       b.g + b.g * b.g * LevelDetector::kFeedback)),
-        scale(Coefficient(a.scale, b.scale))
+  DetectorPair(const LevelDetector& a, const LevelDetector& b)
+      : y1{a.y1, b.y1}, y2{a.y2, b.y2}, g{a.g, b.g}, scale{a.scale, b.scale}
   {
   }
-  explicit FastDetector(const LevelDetector& a) : FastDetector(a, a) {}
 
   void StoreTo(LevelDetector& a, LevelDetector& b) const
   {
-    if constexpr (std::is_same_v<T, double>)
-    {
-      a.y1 = y1, a.y2 = y2;
-    }
-    else
-    {
-      a.y1 = y1[0], a.y2 = y2[0];
-      b.y1 = y1[1], b.y2 = y2[1];
-    }
-  }
-  void StoreTo(LevelDetector& a) const { StoreTo(a, a); }
-
-  // x: the rectified mean of the detector's input pair, offset included.
-  void Process(T x)
-  {
-    const T gx = g * x;
-    const T ggx = g * gx;
-    // u = y1 + g (x - kFeedback y2 - y1); v = y2 + g (u - y2), with u unclamped.
-    const T u = (y1 - g * y1) + (gx - gFeedback * y2);
-    const T v = (y2 - c2 * y2) + (c1 * y1 + ggx);
-    y1 = Max0(u);
-    y2 = Max0(v);
+    a.y1 = y1[0], a.y2 = y2[0];
+    b.y1 = y1[1], b.y2 = y2[1];
   }
 
-  // The plain step, for a gain that rides a band subtracted from the key: the subtraction would
-  // magnify the rewritten step's rounding differences in the output.
-  void ProcessPlain(T x)
+  // x: the rectified mean of each detector's input pair, offset included.
+  void Process(Pair x)
   {
-    const T u = y1 + g * (x - y2 * Coefficient(LevelDetector::kFeedback, LevelDetector::kFeedback) - y1);
-    y1 = Max0(u);
-    const T v = y2 + g * (u - y2);
-    y2 = Max0(v);
+    const Pair u = y1 + g * (x - y2 * Splat(LevelDetector::kFeedback) - y1);
+    y1 = Positive(u);
+    const Pair v = y2 + g * (u - y2);
+    y2 = Positive(v);
   }
 
-  T Linear() const
-  {
-    return Coefficient(LevelDetector::kCalibration, LevelDetector::kCalibration) * y2 * scale;
-  }
+  Pair Linear() const { return Splat(LevelDetector::kCalibration) * y2 * scale; }
 };
-
-double RectifiedMean(double a, double b)
-{
-  return (std::fabs(a) + std::fabs(b)) * 0.5 + LevelDetector::kOffset;
-}
 } // namespace
 
 // Everything a block reads from its settings, worked out once.
@@ -194,9 +128,6 @@ struct GainRider::Plan
   bool focus = false;
   bool highPass = false;
   bool lowPass = false;
-  // The output subtracts the pre-filtered band from the key: the key path keeps the plain steps,
-  // whose rounding the subtraction would otherwise magnify.
-  bool plainKeyPath = false;
   bool rides = false; // the gain computer runs (automation Off or Write)
   bool read = false;  // the gain follows the automation
   bool power = false;
@@ -236,7 +167,6 @@ GainRider::Plan GainRider::MakePlan(const Settings& s)
   default:
     break;
   }
-  p.plainKeyPath = p.focus && (p.highPass || p.lowPass);
   p.bass = s.preFilterMode == kPreFilterBass;
   p.rides = s.automationMode == kAutomationOff || s.automationMode == kAutomationWrite;
   p.power = s.power != 0;
@@ -364,22 +294,21 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
     const bool sideChain = !kFixed && p.sideChain;
     const bool highPass = kFixed || p.highPass;
     const bool lowPass = kFixed || p.lowPass;
-    const bool plainKeyPath = !kFixed && p.plainKeyPath;
     const bool bassRides = !kFixed && p.bass && p.rides;
     const bool focus = !kFixed && p.focus;
 
     // The serial state lives in locals for the block, where the compiler can keep it in registers.
     BiquadPair highPassSection(mHighPassL, mHighPassR);
     BiquadPair lowPassSection(mLowPassL, mLowPassR);
-    FastDetector<Pair> fast(mKeyDetectorFast, mMainDetectorFast);
-    FastDetector<double> keySlow(mKeyDetectorSlow);
+    DetectorPair fast(mKeyDetectorFast, mMainDetectorFast);
+    LevelDetector keySlow = mKeyDetectorSlow;
     PeakEnvelope inputPeak = mInputPeakEnvelope;
     EnvelopeFollower transientFast = mTransientFast;
     EnvelopeFollower transientSlow = mTransientSlow;
     EnvelopeFollower follower = mGainFollower;
     bool risePending = mRisePending;
     double pendingRise = mPendingRise;
-    FastDetector<double> outputSlow(mOutputDetectorSlow);
+    LevelDetector outputSlow = mOutputDetectorSlow;
     PeakEnvelope outputPeak = mOutputPeakEnvelope;
     EnvelopeFollower idle = mIdleFollower;
     PeakEnvelope clip = mClipEnvelope;
@@ -390,16 +319,8 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
       const Pair m = FiniteOrSilence(Pair{mainL[i], mainR[i]});
       const Pair u = sideChain ? FiniteOrSilence(Pair{keyL[i], keyR[i]}) : m;
       Pair f = u;
-      if (plainKeyPath)
-      {
-        if (highPass) f = highPassSection.Process(f);
-        if (lowPass) f = lowPassSection.Process(f);
-      }
-      else
-      {
-        if (highPass) f = highPassSection.ProcessShortChain(f);
-        if (lowPass) f = lowPassSection.ProcessShortChain(f);
-      }
+      if (highPass) f = highPassSection.Process(f);
+      if (lowPass) f = lowPassSection.Process(f);
       Store(c.key + 2 * j, u);
       Store(c.filtered + 2 * j, f);
       Store(c.main + 2 * j, m);
@@ -407,11 +328,8 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
       const Pair af = Abs(f);
       const Pair am = Abs(m);
       const Pair x = (Pair{af[0], am[0]} + Pair{af[1], am[1]}) * Splat(0.5) + Splat(LevelDetector::kOffset);
-      if (plainKeyPath)
-        fast.ProcessPlain(x);
-      else
-        fast.Process(x);
-      keySlow.Process(RectifiedMean(f[0], f[1]));
+      fast.Process(x);
+      keySlow.Process(f[0], f[1]);
       const Pair level = fast.Linear();
       c.keyLevel[j] = level[0];
       c.mainLevel[j] = level[1];
@@ -466,7 +384,7 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
       outR[i] = lastR;
 
       const bool clipped = std::max(std::fabs(lastL), std::fabs(lastR)) > 1.0;
-      outputSlow.Process(RectifiedMean(lastL, lastR));
+      outputSlow.Process(lastL, lastR);
       outputPeak.Process(outputSlow.Linear());
       idle.Process(c.idle[j]);
       clip.Process(clipped ? 1.0 : 0.0);
@@ -499,14 +417,14 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
     highPassSection.StoreTo(mHighPassL, mHighPassR);
     lowPassSection.StoreTo(mLowPassL, mLowPassR);
     fast.StoreTo(mKeyDetectorFast, mMainDetectorFast);
-    keySlow.StoreTo(mKeyDetectorSlow);
+    mKeyDetectorSlow = keySlow;
     mInputPeakEnvelope = inputPeak;
     mTransientFast = transientFast;
     mTransientSlow = transientSlow;
     mGainFollower = follower;
     mRisePending = risePending;
     mPendingRise = pendingRise;
-    outputSlow.StoreTo(mOutputDetectorSlow);
+    mOutputDetectorSlow = outputSlow;
     mOutputPeakEnvelope = outputPeak;
     mIdleFollower = idle;
     mClipEnvelope = clip;
