@@ -133,6 +133,11 @@ struct GainRider::Plan
   bool power = false;
   bool autoRelease = false;
   bool bass = false;
+  // The common case, processed with its switches fixed: both pre-filter stages on the block's own
+  // input, no band subtraction, no transient rule, the gain ridden with automatic release. Every
+  // frame then sets the release coefficient and leaves its own automatic-release coefficient
+  // pending, which the follower takes exactly when the gain rises.
+  bool fixedSwitches = false;
   double threshold_db = 0.0;
   double target_db = 0.0;
   double minGain_db = 0.0;
@@ -173,6 +178,8 @@ GainRider::Plan GainRider::MakePlan(const Settings& s)
   p.read = s.automationMode == kAutomationRead && p.power;
   // "Bass" rides down only: the release comes from the transient rule alone.
   p.autoRelease = s.autoRelease != 0 && !p.bass;
+  p.fixedSwitches =
+      !p.sideChain && p.highPass && p.lowPass && !p.focus && !p.bass && p.rides && p.power && p.autoRelease;
   p.threshold_db = s.threshold_db;
   p.target_db = s.target_db;
   p.minGain_db = s.minGain_db;
@@ -254,8 +261,11 @@ void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
 
   const std::uint8_t rise =
       static_cast<std::uint8_t>((p.power ? kRiseSet : 0) | (p.autoRelease ? kRisePending : 0));
-  std::fill_n(c.rise, n, rise);
-  std::fill_n(c.riseSet, n, mReleaseCoefficient);
+  if (!p.fixedSwitches)
+  {
+    std::fill_n(c.rise, n, rise);
+    std::fill_n(c.riseSet, n, mReleaseCoefficient);
+  }
   if (p.bass)
     for (int j = 0; j < n; ++j)
       if (c.transient[j] != 0)
@@ -285,9 +295,8 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
   if (n <= 0) return;
   const Plan p = MakePlan(settings);
 
-  // The common case (both pre-filter stages on the block's own input, no band subtraction, no
-  // transient rule) is compiled with its switches fixed, so that its loop carries no tests and keeps
-  // more of its state in registers.
+  // The common case (Plan::fixedSwitches) is compiled with its switches fixed, so that its loop
+  // carries fewer tests, loads and stores.
   const auto run = [&](auto fixedSwitches)
   {
     constexpr bool kFixed = decltype(fixedSwitches)::value;
@@ -296,6 +305,8 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
     const bool lowPass = kFixed || p.lowPass;
     const bool bassRides = !kFixed && p.bass && p.rides;
     const bool focus = !kFixed && p.focus;
+    const double releaseCoefficient = mReleaseCoefficient;
+    const bool lookAhead = mLookAheadOn != 0;
 
     // The serial state lives in locals for the block, where the compiler can keep it in registers.
     BiquadPair highPassSection(mHighPassL, mHighPassR);
@@ -322,8 +333,12 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
       if (highPass) f = highPassSection.Process(f);
       if (lowPass) f = lowPassSection.Process(f);
       Store(c.key + 2 * j, u);
-      Store(c.filtered + 2 * j, f);
-      Store(c.main + 2 * j, m);
+      // Without look-ahead the fixed case reads only the key back.
+      if (!kFixed || lookAhead)
+      {
+        Store(c.filtered + 2 * j, f);
+        Store(c.main + 2 * j, m);
+      }
 
       const Pair af = Abs(f);
       const Pair am = Abs(m);
@@ -351,21 +366,30 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
     const auto tail = [&](int i, int j, const Chunk& c) __attribute__((always_inline))
     {
       const double x = std::fabs(c.target[j]);
-      const std::uint8_t rise = c.rise[j];
-      if (rise & kRiseSet)
+      if constexpr (kFixed)
       {
-        follower.rise = c.riseSet[j];
-        risePending = false;
-      }
-      if (rise & kRisePending)
-      {
-        risePending = true;
         pendingRise = c.risePending[j];
+        risePending = !(x > follower.value);
+        follower.rise = risePending ? releaseCoefficient : pendingRise;
       }
-      // The automatic-release coefficient is taken only once the gain rises.
-      const bool take = risePending && x > follower.value;
-      follower.rise = take ? pendingRise : follower.rise;
-      risePending = risePending && !take;
+      else
+      {
+        const std::uint8_t rise = c.rise[j];
+        if (rise & kRiseSet)
+        {
+          follower.rise = c.riseSet[j];
+          risePending = false;
+        }
+        if (rise & kRisePending)
+        {
+          risePending = true;
+          pendingRise = c.risePending[j];
+        }
+        // The automatic-release coefficient is taken only once the gain rises.
+        const bool take = risePending && x > follower.value;
+        follower.rise = take ? pendingRise : follower.rise;
+        risePending = risePending && !take;
+      }
       const Pair g = Splat(follower.Process(x));
 
       Pair o;
@@ -440,7 +464,7 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
     mIdleIndicator.store(idle.value, std::memory_order_relaxed);
     mClipIndicator.store(clip.value, std::memory_order_relaxed);
   };
-  if (!p.sideChain && p.highPass && p.lowPass && !p.focus && !(p.bass && p.rides))
+  if (p.fixedSwitches)
     run(std::true_type{});
   else
     run(std::false_type{});
