@@ -185,7 +185,9 @@ private:
   double mPendingRise = 0.0;
   bool mRisePending = false;
   // Linear values of dB settings that rarely change between samples.
-  LastResultCache mRideGain;
+  LastResultCache mTargetGain;
+  LastResultCache mMinGain;
+  LastResultCache mMaxGain;
   LastResultCache mIdleGain;
   LastResultCache mAutomationGain;
   LastResultCache mOutputGain;

@@ -140,9 +140,12 @@ struct GainRider::Plan
   bool fixedSwitches = false;
   double threshold_db = 0.0;
   double target_db = 0.0;
+  double idleGain = 1.0;
   double minGain_db = 0.0;
   double maxGain_db = 0.0;
-  double idleGain = 1.0;
+  double targetGain = 1.0; // linear values of the target and the gain bounds
+  double minGain = 1.0;
+  double maxGain = 1.0;
   double outputGain = 1.0;
   double transientThreshold = 0.0;
   double autoReleaseBase_ms = 0.0; // release time is base + slope * level
@@ -182,9 +185,12 @@ GainRider::Plan GainRider::MakePlan(const Settings& s)
       !p.sideChain && p.highPass && p.lowPass && !p.focus && !p.bass && p.rides && p.power && p.autoRelease;
   p.threshold_db = s.threshold_db;
   p.target_db = s.target_db;
+  p.idleGain = mIdleGain.Get(s.idleGain_db, LinearFromDb);
   p.minGain_db = s.minGain_db;
   p.maxGain_db = s.maxGain_db;
-  p.idleGain = mIdleGain.Get(s.idleGain_db, LinearFromDb);
+  p.targetGain = mTargetGain.Get(s.target_db, LinearFromDb);
+  p.minGain = mMinGain.Get(s.minGain_db, LinearFromDb);
+  p.maxGain = mMaxGain.Get(s.maxGain_db, LinearFromDb);
   p.outputGain = mOutputGain.Get(s.outputGain_db, LinearFromDb);
   if (p.bass) p.transientThreshold = mTransientThreshold.Get(s.threshold_db, LinearFromDb);
   // Release time falls linearly from the set time at the threshold to 10 ms at the target.
@@ -226,20 +232,39 @@ void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
   const double target_db = p.target_db;
   if (p.power)
   {
-    // The logarithms and exponentials of the whole chunk at once, on vectors.
+    // The logarithms of the whole chunk at once, on vectors. The gain itself is a ratio of linear
+    // levels (target over key, or key over main), limited by the linear bounds: the exponential of
+    // the difference in dB, without the exponential.
     vector_math::ScaledLog(c.keyLevel, level_db, n, kDbPerNeper);
-    double d[kChunkFrames];
-    if (p.follow)
+    double target[kChunkFrames];
+    if (p.focus && (p.highPass || p.lowPass))
     {
-      vector_math::ScaledLog(c.mainLevel, d, n, kDbPerNeper);
-      for (int j = 0; j < n; ++j) d[j] = level_db[j] - d[j];
+      // The output subtracts the ridden band from the key, which would magnify the last-bit
+      // differences of the ratio: the gain comes from its level in dB, as the plain step takes it.
+      double d[kChunkFrames];
+      if (p.follow)
+      {
+        vector_math::ScaledLog(c.mainLevel, d, n, kDbPerNeper);
+        for (int j = 0; j < n; ++j) d[j] = level_db[j] - d[j];
+      }
+      else
+        for (int j = 0; j < n; ++j) d[j] = target_db - level_db[j];
+      const double minGain_db = p.minGain_db, maxGain_db = p.maxGain_db;
+      for (int j = 0; j < n; ++j) d[j] = minGain_db > d[j] ? minGain_db : std::min(maxGain_db, d[j]);
+      vector_math::ExpOfScaled(d, target, n, kNeperPerDb);
     }
     else
-      for (int j = 0; j < n; ++j) d[j] = target_db - level_db[j];
-    const double minGain_db = p.minGain_db, maxGain_db = p.maxGain_db;
-    for (int j = 0; j < n; ++j) d[j] = minGain_db > d[j] ? minGain_db : std::min(maxGain_db, d[j]);
-    double target[kChunkFrames];
-    vector_math::ExpOfScaled(d, target, n, kNeperPerDb);
+    {
+      if (p.follow)
+        for (int j = 0; j < n; ++j) target[j] = c.keyLevel[j] / c.mainLevel[j];
+      else
+      {
+        const double targetGain = p.targetGain;
+        for (int j = 0; j < n; ++j) target[j] = targetGain / c.keyLevel[j];
+      }
+      const double minGain = p.minGain, maxGain = p.maxGain;
+      for (int j = 0; j < n; ++j) target[j] = minGain > target[j] ? minGain : std::min(maxGain, target[j]);
+    }
     const double threshold_db = p.threshold_db, idleGain = p.idleGain;
     double idle[kChunkFrames];
     for (int j = 0; j < n; ++j)
