@@ -119,8 +119,8 @@ public:
   PeakEnvelope mInputPeakEnvelope;
   LevelDetector mOutputDetectorSlow;
   PeakEnvelope mOutputPeakEnvelope;
-  // The ride gain (linear) in value. Its rise coefficient is brought up to date lazily: after an
-  // automatic-release step it is computed only when the gain next rises.
+  // The ride gain (linear) in value. After an automatic-release step its rise coefficient is that
+  // step's, taken only when the gain next rises.
   EnvelopeFollower mGainFollower;
   DelayRing mDelayKeyFilteredL, mDelayKeyFilteredR;
   DelayRing mDelayKeyL, mDelayKeyR;

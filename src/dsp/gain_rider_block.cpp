@@ -1,9 +1,10 @@
 // Block processing of the gain-ride engine. Nothing flows from the gain back to the key path, so a
 // block splits into a serial head (pre-filter, detectors), stateless math done over a chunk of
-// frames at once (logarithm, gain computer, exponential) and a serial tail (gain follower, output,
-// meters). The tail of one chunk runs in the same loop as the head of the next, so that their
-// dependency chains overlap. Every value is computed with the same operations in the same order as
-// a frame-by-frame run, and meters are published once, as they stand after the last frame.
+// frames at once (array logarithm, gain computer, array exponential of the release coefficients)
+// and a serial tail (gain follower, output, meters). The tail of one chunk runs in the same loop as
+// the head of the next. The serial steps take the plain per-sample operations in the same order;
+// the stateless math differs from the C library's in the last bits. Meters are published once, as
+// they stand after the last frame.
 #include "dsp/gain_rider.h"
 #include "dsp/vector_math.h"
 
