@@ -180,7 +180,6 @@ void GainRider::SetAttackRelease(double attack_ms, double release_ms, int preFil
   mTransientRiseCoefficient = DecayToTenth(10.0 * mAttack_ms / 1000.0, fs);
   SetRiseCoefficient(mReleaseCoefficient);
   mGainFollower.fall = mAttackCoefficient;
-  mAutoReleaseRise.Clear();
 }
 
 void GainRider::SetFilter(int preFilterMode, double lowCut_hz, double highCut_hz, double fs)

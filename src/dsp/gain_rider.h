@@ -119,8 +119,8 @@ public:
   PeakEnvelope mInputPeakEnvelope;
   LevelDetector mOutputDetectorSlow;
   PeakEnvelope mOutputPeakEnvelope;
-  // The ride gain (linear) in value. Its rise coefficient is brought up to date lazily: after an
-  // automatic-release step it is computed only when the gain next rises.
+  // The ride gain (linear) in value. After an automatic-release step its rise coefficient is that
+  // step's, taken only when the gain next rises.
   EnvelopeFollower mGainFollower;
   DelayRing mDelayKeyFilteredL, mDelayKeyFilteredR;
   DelayRing mDelayKeyL, mDelayKeyR;
@@ -158,8 +158,8 @@ public:
     double mainLevel[kChunkFrames]; // fast main detector, linear
     double target[kChunkFrames];    // gain the follower moves toward
     double idle[kChunkFrames];
-    double riseSet[kChunkFrames];  // rise coefficient set outright (kRiseSet)
-    double riseTime[kChunkFrames]; // time of a rise coefficient computed when needed (kRisePending)
+    double riseSet[kChunkFrames];     // rise coefficient set outright (kRiseSet)
+    double risePending[kChunkFrames]; // rise coefficient taken once the gain next rises (kRisePending)
     std::uint8_t transient[kChunkFrames];
     std::uint8_t rise[kChunkFrames];
   };
@@ -181,12 +181,13 @@ private:
   double mReleaseCoefficient = 0.0;       // tenth in mRelease_ms
   double mAttackCoefficient = 0.0;        // tenth in mAttack_ms
   double mTransientRiseCoefficient = 0.0; // tenth in ten times mAttack_ms
-  // Automatic release: the time (s) of a rise coefficient not yet computed.
-  double mPendingRiseTime_s = 0.0;
+  // Automatic release: the rise coefficient taken once the gain next rises.
+  double mPendingRise = 0.0;
   bool mRisePending = false;
-  LastResultCache mAutoReleaseRise;
   // Linear values of dB settings that rarely change between samples.
-  LastResultCache mRideGain;
+  LastResultCache mTargetGain;
+  LastResultCache mMinGain;
+  LastResultCache mMaxGain;
   LastResultCache mIdleGain;
   LastResultCache mAutomationGain;
   LastResultCache mOutputGain;

@@ -1,7 +1,8 @@
-// The engine caches coefficients, evaluates the automatic-release coefficient lazily, processes
-// blocks and publishes meters as linear values, once per block. Frame by frame it gives the plain
-// algorithm's bits; in blocks of any size it stays within tight tolerances of them and gives the
-// same 32-bit output.
+// The engine caches coefficients, computes logarithms and exponentials over arrays, processes
+// blocks and publishes meters as linear values, once per block. Frame by frame its key path (input
+// meters) gives the plain algorithm's bits in every mode, and so does everything where the gain
+// needs no logarithm or exponential of the key; in blocks of any size it stays within tight
+// tolerances of the plain algorithm and gives the same 32-bit output.
 
 #include "dsp/gain_rider.h"
 #include "reference_rider.h"
@@ -26,6 +27,9 @@ struct Scenario
   RideSettings settings;
   double fs = 48000.0;
   bool scripted = false; // change settings while running
+  // The gain needs no logarithm or exponential of the key level (automation read, power off): every
+  // value keeps the plain per-sample bits.
+  bool sameBits = false;
 };
 
 void PrintTo(const Scenario& s, std::ostream* os)
@@ -94,7 +98,7 @@ class MatchesReference : public ::testing::TestWithParam<Scenario>
                                        << " (differ by " << engine - reference << ")";
 }
 
-TEST_P(MatchesReference, BitForBitOverSecondsOfProgramme)
+TEST_P(MatchesReference, BitForBitWhereTheArithmeticIsTheSame)
 {
   const Scenario& sc = GetParam();
   RideSettings s = sc.settings;
@@ -114,12 +118,13 @@ TEST_P(MatchesReference, BitForBitOverSecondsOfProgramme)
     Feed(plain, s, main.left[i], main.right[i], key.left[i], key.right[i]);
 
     SCOPED_TRACE("sample " + std::to_string(i));
+    ASSERT_TRUE(SameBits("input level", engine.mInputLevel_db.load(), plain.inputLevel_db));
+    ASSERT_TRUE(SameBits("input peak", engine.mInputPeak_db.load(), plain.inputPeak_db));
+    if (!sc.sameBits) continue;
     ASSERT_TRUE(SameBits("outL", engine.mOutL, plain.outL));
     ASSERT_TRUE(SameBits("outR", engine.mOutR, plain.outR));
     ASSERT_TRUE(SameBits("gain follower", engine.mGainFollower.value, plain.gain.value));
     ASSERT_TRUE(SameBits("gain dB", engine.mGain_db.load(), plain.gain_db));
-    ASSERT_TRUE(SameBits("input level", engine.mInputLevel_db.load(), plain.inputLevel_db));
-    ASSERT_TRUE(SameBits("input peak", engine.mInputPeak_db.load(), plain.inputPeak_db));
     ASSERT_TRUE(SameBits("output level", engine.mOutputLevel_db.load(), plain.outputLevel_db));
     ASSERT_TRUE(SameBits("output peak", engine.mOutputPeak_db.load(), plain.outputPeak_db));
     ASSERT_TRUE(SameBits("idle", engine.mIdleIndicator.load(), plain.idleIndicator));
@@ -163,13 +168,15 @@ const Scenario kScenarios[] = {
                                   s.filterFocus = 1;
                                   s.lookAhead = 1;
                                 })},
-    {"Read", With(
-                 [](RideSettings& s)
-                 {
-                   s.automationMode = GainRider::kAutomationRead;
-                   s.automationGain_db = -3.0;
-                 })},
-    {"PowerOff", With([](RideSettings& s) { s.power = 0; })},
+    {"Read",
+     With(
+         [](RideSettings& s)
+         {
+           s.automationMode = GainRider::kAutomationRead;
+           s.automationGain_db = -3.0;
+         }),
+     48000.0, false, true},
+    {"PowerOff", With([](RideSettings& s) { s.power = 0; }), 48000.0, false, true},
     {"NoAutoReleaseWideRange", With(
                                    [](RideSettings& s)
                                    {
