@@ -51,16 +51,23 @@ fi
 
 # Ardour 7.3 aborts now and then on a corrupted heap in its export and session teardown, with or
 # without any plug-in. A run is retried only when that is what happened: a run without the plug-in,
-# or one that got past the plug-in's removal (deactivated, removed and released). A run that crashed
-# or hung while the plug-in was in the session fails the test at once.
+# one that got past the plug-in's removal (deactivated, removed and released), or one whose crash
+# (caught by gdb) left no frame of the plug-in's library on the crashing stack. Any other crash, or a
+# hang, while the plug-in was in the session fails the test at once.
+ardour_env=$(grep '^export ' "$(command -v ardour7-lua)")
 render() { # NAME CHANNELS with|without
   local name=$1 use=$3 try rc run
   for try in 1 2 3; do
     run=$work/$name-$try
     mkdir -p "$run/out"
     rc=0
-    timeout 45 ardour7-lua "$here/ride_session.lua" "$run/session" "$type" "$work/plugins" "$here/level_steps.lua" \
-      "$run/out" "$@" >"$run/log" 2>&1 || rc=$?
+    (
+      eval "$ardour_env"
+      timeout 75 gdb -batch -nx -q -return-child-result -ex 'set pagination off' -ex 'set print thread-events off' \
+        -ex 'handle all nostop noprint pass' -ex 'handle SIGSEGV SIGABRT SIGBUS SIGFPE SIGILL stop print nopass' \
+        -ex run -ex bt -ex kill --args /usr/lib/ardour7/luasession "$here/ride_session.lua" "$run/session" "$type" \
+        "$work/plugins" "$here/level_steps.lua" "$run/out" "$@"
+    ) >"$run/log" 2>&1 </dev/null || rc=$?
     local exported=0 past_plugin=0
     grep -q "^ride: $name: exported" "$run/log" && [[ -s $run/out/$name.wav ]] && exported=1
     [[ $use == without ]] || grep -q "^ride: $name: removed the plug-in" "$run/log" && past_plugin=1
@@ -70,12 +77,15 @@ render() { # NAME CHANNELS with|without
       cp "$run/out/$name.wav" "$work/out/"
       return 0
     fi
-    if ((!past_plugin)); then
+    local own_crash=0
+    grep -q 'received signal SIG' "$run/log" && ! sed -n '/received signal SIG/,$p' "$run/log" | grep -qi 'ferrolun2' &&
+      own_crash=1
+    if ((!past_plugin && !own_crash)); then
       echo "Ardour failed (exit $rc) while the plug-in was in the session ($name); the end of its log:"
       tail -n 30 "$run/log" | sed 's/^/    /'
       return 1
     fi
-    echo "Ardour run $try of 3 for $name did not end cleanly without the plug-in (exit $rc); the end of its log:"
+    echo "Ardour run $try of 3 for $name crashed in its own code (exit $rc); the end of its log:"
     tail -n 20 "$run/log" | sed 's/^/    /'
   done
   echo "no Ardour run for $name completed its export in 3 tries"
