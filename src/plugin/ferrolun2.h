@@ -139,32 +139,32 @@ public:
   iplug::Relaxed<bool> mMetersDue{false};
   iplug::Relaxed<bool> mAutomationWriteDue{false};
   iplug::Relaxed<bool> mRescalePending{false};
-  iplug::Relaxed<double> mGUIScale{ferrolun2::Spec(kGUIScale).defaultValue};
+  iplug::Relaxed<double> mGUIScale{ferrolun2::ParamInfoAt(kGUIScale).defaultValue};
 
   // Parameter mirrors: written where parameter changes arrive, read by the audio and editor code.
   iplug::Relaxed<int> mTooltips{Default(kTooltips)};
   iplug::Relaxed<int> mOnlineUpdateCheck{Default(kOnlineUpdateCheck)};
   iplug::Relaxed<int> mPower{Default(kPower)};
   iplug::Relaxed<int> mLinkAR{Default(kLinkAR)};
-  iplug::Relaxed<double> mAttack_ms{ferrolun2::Spec(kAttack_ms).defaultValue};
-  iplug::Relaxed<double> mRelease_ms{ferrolun2::Spec(kRelease_ms).defaultValue};
+  iplug::Relaxed<double> mAttack_ms{ferrolun2::ParamInfoAt(kAttack_ms).defaultValue};
+  iplug::Relaxed<double> mRelease_ms{ferrolun2::ParamInfoAt(kRelease_ms).defaultValue};
   iplug::Relaxed<int> mAutoRelease{Default(kAutoRel)};
-  iplug::Relaxed<double> mTargetLevel_db{ferrolun2::Spec(kTargetLevel_db).defaultValue};
-  iplug::Relaxed<double> mOutputGain_db{ferrolun2::Spec(kOutputGain_db).defaultValue};
+  iplug::Relaxed<double> mTargetLevel_db{ferrolun2::ParamInfoAt(kTargetLevel_db).defaultValue};
+  iplug::Relaxed<double> mOutputGain_db{ferrolun2::ParamInfoAt(kOutputGain_db).defaultValue};
   iplug::Relaxed<int> mVUMeterMode{Default(kVUMeterMode)};
-  iplug::Relaxed<double> mNoiseLevel_db{ferrolun2::Spec(kNoiseLevel_db).defaultValue};
+  iplug::Relaxed<double> mNoiseLevel_db{ferrolun2::ParamInfoAt(kNoiseLevel_db).defaultValue};
   iplug::Relaxed<int> mLinkMinMax{Default(kLinkMinMax)};
-  iplug::Relaxed<double> mMinGain_db{ferrolun2::Spec(kMinGain_db).defaultValue};
-  iplug::Relaxed<double> mMaxGain_db{ferrolun2::Spec(kMaxGain_db).defaultValue};
-  iplug::Relaxed<double> mIdleGain_db{ferrolun2::Spec(kIdleGain_db).defaultValue};
+  iplug::Relaxed<double> mMinGain_db{ferrolun2::ParamInfoAt(kMinGain_db).defaultValue};
+  iplug::Relaxed<double> mMaxGain_db{ferrolun2::ParamInfoAt(kMaxGain_db).defaultValue};
+  iplug::Relaxed<double> mIdleGain_db{ferrolun2::ParamInfoAt(kIdleGain_db).defaultValue};
   iplug::Relaxed<int> mPreDelay{Default(kPreDelay)};
   iplug::Relaxed<int> mPreFilterMode{Default(kPreFilter)};
-  iplug::Relaxed<double> mLowCut_hz{ferrolun2::Spec(kLC_hz).defaultValue};
-  iplug::Relaxed<double> mHighCut_hz{ferrolun2::Spec(kHC_hz).defaultValue};
+  iplug::Relaxed<double> mLowCut_hz{ferrolun2::ParamInfoAt(kLC_hz).defaultValue};
+  iplug::Relaxed<double> mHighCut_hz{ferrolun2::ParamInfoAt(kHC_hz).defaultValue};
   iplug::Relaxed<int> mFilterFocus{Default(kFilterFocus)};
   iplug::Relaxed<int> mGainAutomationMode{Default(kGainAutomationMode)};
   iplug::Relaxed<int> mSideChainMode{Default(kSideChainMode)};
-  iplug::Relaxed<double> mAutomationGain_db{ferrolun2::Spec(kAutomationGain_db).defaultValue};
+  iplug::Relaxed<double> mAutomationGain_db{ferrolun2::ParamInfoAt(kAutomationGain_db).defaultValue};
 
   IntervalCounter mMeterTimer;
   IntervalCounter mAutomationTimer;
@@ -211,7 +211,7 @@ private:
 
   static constexpr int Default(int paramIdx)
   {
-    return static_cast<int>(ferrolun2::Spec(paramIdx).defaultValue);
+    return static_cast<int>(ferrolun2::ParamInfoAt(paramIdx).defaultValue);
   }
   /** Copies the mirrors; false when a span of changes was in progress meanwhile. */
   bool ReadSettings(EngineSettings& settings);

@@ -60,7 +60,7 @@ enum ParamFlag : int
 };
 
 /** One host parameter. A list parameter has its entries; a continuous one a shape. */
-struct ParamSpec
+struct ParamInfo
 {
   enum class Kind : std::uint8_t
   {
@@ -104,11 +104,11 @@ inline constexpr const char* kGroupAutomation = "Automation";
 inline constexpr const char* kGroupProcessing = "Processing";
 inline constexpr const char* kGroupSideChain = "SideChain";
 
-using K = ParamSpec::Kind;
-using S = ParamSpec::Shape;
+using K = ParamInfo::Kind;
+using S = ParamInfo::Shape;
 
 /** In the order InitParameters defines them. */
-inline constexpr std::array<ParamSpec, kParamCount> kParamTable{{
+inline constexpr std::array<ParamInfo, kParamCount> kParamTable{{
     {kGUIScale,
      "GUI Scale",
      K::Continuous,
@@ -292,9 +292,9 @@ inline constexpr std::array<ParamSpec, kParamCount> kParamTable{{
 }};
 
 /** The table's row of a parameter index. */
-constexpr const ParamSpec& Spec(int index)
+constexpr const ParamInfo& ParamInfoAt(int index)
 {
-  for (const ParamSpec& p : kParamTable)
+  for (const ParamInfo& p : kParamTable)
     if (p.index == index) return p;
   return kParamTable[0];
 }
@@ -304,9 +304,9 @@ inline constexpr double kTargetLevelPoints[][2] = {
     {-72.0, 0.0}, {-36.0, 1.0 / 6.0}, {-24.0, 1.0 / 3.0}, {0.0, 1.0}};
 
 /** The VU meter scale: (dB, needle position). */
-inline constexpr double kVUScalePoints[][2] = {{-20, 0},    {-10, 0.11}, {-7, 0.25}, {-6, 0.33}, {-5, 0.42},
-                                               {-4, 0.5},   {-3, 0.58},  {-2, 0.66}, {-1, 0.73}, {0, 0.8},
-                                               {1, 0.87},   {2, 0.93},   {3, 1}};
+inline constexpr double kVUScalePoints[][2] = {{-20, 0},  {-10, 0.11}, {-7, 0.25}, {-6, 0.33}, {-5, 0.42},
+                                               {-4, 0.5}, {-3, 0.58},  {-2, 0.66}, {-1, 0.73}, {0, 0.8},
+                                               {1, 0.87}, {2, 0.93},   {3, 1}};
 
 /** The menu-only parameter "Fixed GUI Scale": its entries for the values 0 to 10, default 2. */
 inline constexpr const char* kFixedGUIScales[] = {"50%",  "75%",  "100%", "125%", "150%", "175%",

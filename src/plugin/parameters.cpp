@@ -9,32 +9,32 @@ void Ferrolun2::InitParameters()
   for (const auto& [value, normalized] : ferrolun2::kTargetLevelPoints)
     targetLevelShape.AddPoint(value, normalized);
 
-  for (const ParamSpec& spec : ferrolun2::kParamTable)
+  for (const ParamInfo& info : ferrolun2::kParamTable)
   {
-    iplug::IParam* param = GetParam(spec.index);
+    iplug::IParam* param = GetParam(info.index);
     // Default, initial value and mirror agree at start.
-    const double defaultValue = MirrorValue(spec.index);
-    if (spec.kind == ParamSpec::Kind::List)
+    const double defaultValue = MirrorValue(info.index);
+    if (info.kind == ParamInfo::Kind::List)
     {
-      param->DefineList(spec.name, static_cast<int>(defaultValue), static_cast<int>(spec.entries.size()),
-                        spec.label, spec.flags, spec.group);
-      for (size_t i = 0; i < spec.entries.size(); ++i)
-        param->AddDisplayText(static_cast<double>(i), spec.entries[i]);
+      param->DefineList(info.name, static_cast<int>(defaultValue), static_cast<int>(info.entries.size()),
+                        info.label, info.flags, info.group);
+      for (size_t i = 0; i < info.entries.size(); ++i)
+        param->AddDisplayText(static_cast<double>(i), info.entries[i]);
       continue;
     }
-    switch (spec.shape)
+    switch (info.shape)
     {
-    case ParamSpec::Shape::Linear:
-      param->DefineContinuous(spec.name, defaultValue, spec.min, spec.max, spec.step, spec.label, spec.flags,
-                              spec.group, iplug::IParam::ShapeLinear{});
+    case ParamInfo::Shape::Linear:
+      param->DefineContinuous(info.name, defaultValue, info.min, info.max, info.step, info.label, info.flags,
+                              info.group, iplug::IParam::ShapeLinear{});
       break;
-    case ParamSpec::Shape::PowCurve:
-      param->DefineContinuous(spec.name, defaultValue, spec.min, spec.max, spec.step, spec.label, spec.flags,
-                              spec.group, iplug::IParam::ShapePowCurve{spec.shapeArg});
+    case ParamInfo::Shape::PowCurve:
+      param->DefineContinuous(info.name, defaultValue, info.min, info.max, info.step, info.label, info.flags,
+                              info.group, iplug::IParam::ShapePowCurve{info.shapeArg});
       break;
-    case ParamSpec::Shape::TargetLevel:
-      param->DefineContinuous(spec.name, defaultValue, spec.min, spec.max, spec.step, spec.label, spec.flags,
-                              spec.group, targetLevelShape);
+    case ParamInfo::Shape::TargetLevel:
+      param->DefineContinuous(info.name, defaultValue, info.min, info.max, info.step, info.label, info.flags,
+                              info.group, targetLevelShape);
       break;
     }
   }

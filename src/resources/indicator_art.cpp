@@ -64,10 +64,10 @@ FrameStrip DrawLed(Colour lit)
     cairo_fill(cr);
 
     // Specular highlight on the lens.
-    Pattern spec = Radial(c - 1.8, c - 2.2, 0, c - 1.8, c - 2.2, 2.8);
-    AddStop(spec.get(), 0, Hex(0xffffff, 0.75));
-    AddStop(spec.get(), 1, Hex(0xffffff, 0));
-    cairo_set_source(cr, spec.get());
+    Pattern glint = Radial(c - 1.8, c - 2.2, 0, c - 1.8, c - 2.2, 2.8);
+    AddStop(glint.get(), 0, Hex(0xffffff, 0.75));
+    AddStop(glint.get(), 1, Hex(0xffffff, 0));
+    cairo_set_source(cr, glint.get());
     Circle(cr, c, c, kLens);
     cairo_fill(cr);
   }

@@ -203,7 +203,7 @@ TEST(ParamChange, IndicesWithoutACaseRunOnlyTheLatencyStep)
   {
     plugin->OnParamChange(index, iplug::kSourceUI, -1);
     for (int i = 0; i < kParamCount; ++i)
-      EXPECT_EQ(plugin->MirrorValue(i), i == kPreDelay ? 1.0 : Spec(i).defaultValue);
+      EXPECT_EQ(plugin->MirrorValue(i), i == kPreDelay ? 1.0 : ParamInfoAt(i).defaultValue);
     EXPECT_EQ(plugin->mRequestedLatency, plugin->mRider.LookAheadCapacity());
     EXPECT_EQ(plugin->GetLatency(), plugin->mRider.LookAheadCapacity()) << "host 21 takes it at once";
   }

@@ -18,13 +18,13 @@ TEST(Parameters, EveryParameterStartsAtItsDefaultAndItsMirrorAgrees)
   for (int i = 0; i < kParamCount; ++i)
   {
     const iplug::IParam& p = *plugin->GetParam(i);
-    const ParamSpec& spec = Spec(i);
-    EXPECT_EQ(p.GetName(), spec.name) << i;
-    EXPECT_EQ(p.GetDefault(), spec.defaultValue) << spec.name;
-    EXPECT_EQ(p.Value(), spec.defaultValue) << spec.name;
-    EXPECT_EQ(plugin->MirrorValue(i), spec.defaultValue) << spec.name;
-    EXPECT_EQ(p.GetLabel(), spec.label) << spec.name;
-    EXPECT_EQ(p.GetGroup(), spec.group) << spec.name;
+    const ParamInfo& info = ParamInfoAt(i);
+    EXPECT_EQ(p.GetName(), info.name) << i;
+    EXPECT_EQ(p.GetDefault(), info.defaultValue) << info.name;
+    EXPECT_EQ(p.Value(), info.defaultValue) << info.name;
+    EXPECT_EQ(plugin->MirrorValue(i), info.defaultValue) << info.name;
+    EXPECT_EQ(p.GetLabel(), info.label) << info.name;
+    EXPECT_EQ(p.GetGroup(), info.group) << info.name;
   }
 }
 

@@ -16,19 +16,19 @@ namespace
 
 // The bitmaps the editor's layout loads: file name, frame count and the size of one frame in editor
 // units. They are stored at double resolution with the frames stacked vertically.
-struct BitmapSpec
+struct BitmapInfo
 {
   const char* name;
   int frames;
   int width;
   int height;
 };
-void PrintTo(const BitmapSpec& spec, std::ostream* os)
+void PrintTo(const BitmapInfo& bitmap, std::ostream* os)
 {
-  *os << spec.name;
+  *os << bitmap.name;
 }
 
-constexpr BitmapSpec kLayoutBitmaps[] = {
+constexpr BitmapInfo kLayoutBitmaps[] = {
     {"background.png", 1, 626, 504},
     {"button_resize.png", 2, 16, 16},
     {"rideronoff.png", 2, 34, 32},
@@ -60,7 +60,7 @@ constexpr BitmapSpec kLayoutBitmaps[] = {
     {"iconupdateavailable.png", 2, 12, 24},
 };
 
-std::string NameOf(const testing::TestParamInfo<BitmapSpec>& p)
+std::string NameOf(const testing::TestParamInfo<BitmapInfo>& p)
 {
   std::string name = p.param.name;
   name = name.substr(0, name.find('.'));
@@ -68,47 +68,47 @@ std::string NameOf(const testing::TestParamInfo<BitmapSpec>& p)
   return name;
 }
 
-DecodedBitmap Decode(const BitmapSpec& spec)
+DecodedBitmap Decode(const BitmapInfo& bitmap)
 {
-  std::optional<DecodedBitmap> b = DecodedBitmap::Load(spec.name, spec.frames);
-  if (!b) ADD_FAILURE() << spec.name << " is missing or is not a PNG";
+  std::optional<DecodedBitmap> b = DecodedBitmap::Load(bitmap.name, bitmap.frames);
+  if (!b) ADD_FAILURE() << bitmap.name << " is missing or is not a PNG";
   return b ? std::move(*b) : DecodedBitmap{};
 }
 
-class LayoutBitmap : public testing::TestWithParam<BitmapSpec>
+class LayoutBitmap : public testing::TestWithParam<BitmapInfo>
 {
 };
 
 TEST_P(LayoutBitmap, DecodesAtDoubleResolutionWithItsFramesStacked)
 {
-  const BitmapSpec& spec = GetParam();
-  const std::optional<DecodedBitmap> b = DecodedBitmap::Load(spec.name, spec.frames);
-  ASSERT_TRUE(b) << spec.name << " is missing or is not a PNG";
-  EXPECT_EQ(b->Width(), 2 * spec.width);
-  EXPECT_EQ(b->Height(), 2 * spec.height * spec.frames);
+  const BitmapInfo& bitmap = GetParam();
+  const std::optional<DecodedBitmap> b = DecodedBitmap::Load(bitmap.name, bitmap.frames);
+  ASSERT_TRUE(b) << bitmap.name << " is missing or is not a PNG";
+  EXPECT_EQ(b->Width(), 2 * bitmap.width);
+  EXPECT_EQ(b->Height(), 2 * bitmap.height * bitmap.frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(EditorResources, LayoutBitmap, testing::ValuesIn(kLayoutBitmaps), NameOf);
 
-std::vector<BitmapSpec> Animated()
+std::vector<BitmapInfo> Animated()
 {
-  std::vector<BitmapSpec> specs;
-  for (const BitmapSpec& spec : kLayoutBitmaps)
-    if (spec.frames > 1) specs.push_back(spec);
-  return specs;
+  std::vector<BitmapInfo> bitmaps;
+  for (const BitmapInfo& bitmap : kLayoutBitmaps)
+    if (bitmap.frames > 1) bitmaps.push_back(bitmap);
+  return bitmaps;
 }
 
-class AnimatedBitmap : public testing::TestWithParam<BitmapSpec>
+class AnimatedBitmap : public testing::TestWithParam<BitmapInfo>
 {
 };
 
 TEST_P(AnimatedBitmap, EveryFrameDiffersFromTheNext)
 {
-  const BitmapSpec& spec = GetParam();
-  const std::optional<DecodedBitmap> b = DecodedBitmap::Load(spec.name, spec.frames);
+  const BitmapInfo& bitmap = GetParam();
+  const std::optional<DecodedBitmap> b = DecodedBitmap::Load(bitmap.name, bitmap.frames);
   ASSERT_TRUE(b);
-  ASSERT_EQ(b->Height(), 2 * spec.height * spec.frames);
-  for (int f = 0; f + 1 < spec.frames; ++f)
+  ASSERT_EQ(b->Height(), 2 * bitmap.height * bitmap.frames);
+  for (int f = 0; f + 1 < bitmap.frames; ++f)
     EXPECT_NE(std::memcmp(b->FrameBytes(f), b->FrameBytes(f + 1), b->FrameSize()), 0)
         << "frames " << f << " and " << f + 1 << " are the same";
 }
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(EditorResources, AnimatedBitmap, testing::ValuesIn(Anim
 TEST(EditorResources, HoldTheLayoutBitmapsAndTheThreeFontsOnce)
 {
   std::set<std::string> expected{"Roboto-Regular.ttf", "verdana.ttf", "verdanab.ttf"};
-  for (const BitmapSpec& spec : kLayoutBitmaps) expected.insert(spec.name);
+  for (const BitmapInfo& bitmap : kLayoutBitmaps) expected.insert(bitmap.name);
 
   std::multiset<std::string> names;
   for (const iplug::EmbeddedResource& r : ferrolun2::EditorResources())
