@@ -207,6 +207,8 @@ private:
   bool ModalOverlayTakesMouse() const;
   void BeginCaptureGestures(IControl& control);
   void EndCaptureGestures();
+  /** A press or a double click: modal overlays first, then the control under the mouse. */
+  void OnPress(float x, float y, const IMouseModifiers& mod, bool doubleClick);
   void PressControl(IControl& control, float x, float y, const IMouseModifiers& mod, bool doubleClick);
   void DragResize(float x, float y);
   void UpdateHover(float x, float y, const IMouseModifiers& mod);

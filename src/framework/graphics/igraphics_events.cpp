@@ -63,38 +63,15 @@ void IGraphics::PressControl(IControl& control, float x, float y, const IMouseMo
 
 void IGraphics::OnMouseDown(float x, float y, const IMouseModifiers& mod)
 {
-  mMouseX = x;
-  mMouseY = y;
-  HideTooltip();
-  mHoverPending = false;
-  if (mMessageBox->IsShown())
-  {
-    mMessageBox->OnMouseDown(x, y, mod);
-    return;
-  }
-  if (mTextEntry && mTextEntry->IsActive())
-  {
-    if (mTextEntry->IsHit(x, y))
-    {
-      mTextEntryPressed = true;
-      mTextEntry->OnMouseDown(x, y, mod);
-    }
-    else
-    {
-      mTextEntry->Dismiss();
-    }
-    return;
-  }
-  if (mPopupMenu && mPopupMenu->IsOpen())
-  {
-    mPopupMenu->OnMouseDown(x, y, mod);
-    return;
-  }
-  if (mCapture) return;
-  if (IControl* c = ControlUnder(x, y)) PressControl(*c, x, y, mod, false);
+  OnPress(x, y, mod, false);
 }
 
 void IGraphics::OnMouseDblClick(float x, float y, const IMouseModifiers& mod)
+{
+  OnPress(x, y, mod, true);
+}
+
+void IGraphics::OnPress(float x, float y, const IMouseModifiers& mod, bool doubleClick)
 {
   mMouseX = x;
   mMouseY = y;
@@ -110,7 +87,10 @@ void IGraphics::OnMouseDblClick(float x, float y, const IMouseModifiers& mod)
     if (mTextEntry->IsHit(x, y))
     {
       mTextEntryPressed = true;
-      mTextEntry->OnMouseDoubleClick(x, y, mod);
+      if (doubleClick)
+        mTextEntry->OnMouseDoubleClick(x, y, mod);
+      else
+        mTextEntry->OnMouseDown(x, y, mod);
     }
     else
     {
@@ -124,7 +104,7 @@ void IGraphics::OnMouseDblClick(float x, float y, const IMouseModifiers& mod)
     return;
   }
   if (mCapture) return;
-  if (IControl* c = ControlUnder(x, y)) PressControl(*c, x, y, mod, true);
+  if (IControl* c = ControlUnder(x, y)) PressControl(*c, x, y, mod, doubleClick);
 }
 
 void IGraphics::OnMouseUp(float x, float y, const IMouseModifiers& mod)
