@@ -5,6 +5,7 @@
 #include "dsp/decibels.h"
 #include "dsp/delay_ring.h"
 #include "dsp/envelopes.h"
+#include "dsp/vector_math.h"
 
 #include <atomic>
 #include <cstdint>
@@ -108,6 +109,14 @@ public:
   void ProcessSample(double mainL, double mainR, double keyL, double keyR, const Settings& settings,
                      double automationGain_db);
 
+  // The processor path of the block loop: the fastest this processor has unless set otherwise (every
+  // path gives the same bits; tests compare them). A path the processor lacks falls back to the
+  // baseline.
+  void UsePath(vector_math::Path path)
+  {
+    mPath = vector_math::Supports(path) ? path : vector_math::Path::kBaseline;
+  }
+
   // Look-ahead in samples that Configure with the look-ahead on gives at the current sample rate.
   std::int32_t LookAheadCapacity() const { return mLookAheadCapacity.load(std::memory_order_relaxed); }
 
@@ -169,7 +178,7 @@ public:
 private:
   struct Plan;
   Plan MakePlan(const Settings& settings);
-  void Batch(const Plan& plan, Chunk& c, const double* automationGain_db);
+  struct BlockLoop;
   void ApplyLookAheadLength();
   void SetRiseCoefficient(double c)
   {
@@ -193,4 +202,5 @@ private:
   LastResultCache mOutputGain;
   LastResultCache mTransientThreshold;
   Chunk mChunks[2];
+  vector_math::Path mPath = vector_math::Best();
 };

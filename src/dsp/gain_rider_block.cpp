@@ -16,20 +16,27 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__x86_64__) || defined(__i386__)
+#define FERROLUN2_HAS_AVX2_PATH 1
+#endif
+
 namespace
 {
 constexpr double kShortestAutoRelease_ms = 10.0;
 constexpr double kAutoReleaseSlopeFloor_ms = 11.0;
 constexpr double kNeperPerDecade = 2.302585092994046; // ln 10
 
-// Left and right (or two detectors) in one register. Lane-wise IEEE operations in the scalar order
-// give the scalar bits.
+// Left and right in one register, or the four level detectors in one (two on the baseline path).
+// Lane-wise IEEE operations in the scalar order give the scalar bits whatever the width.
 using Pair = double __attribute__((vector_size(16)));
-using PairMask = decltype(Pair{} < Pair{});
+using Quad = double __attribute__((vector_size(32)));
+template <typename V>
+using MaskOf = decltype(V{} < V{});
 
-Pair Splat(double x)
+template <typename V>
+[[gnu::always_inline]] inline V Splat(double x)
 {
-  return Pair{x, x};
+  return V{} + x;
 }
 Pair Load(const double* p)
 {
@@ -42,24 +49,95 @@ void Store(double* p, Pair v)
   std::memcpy(p, &v, sizeof v);
 }
 // v where the mask is set, +0 elsewhere.
-Pair Keep(Pair v, PairMask mask)
+template <typename V>
+[[gnu::always_inline]] inline V Keep(V v, MaskOf<V> mask)
 {
-  return std::bit_cast<Pair>(std::bit_cast<PairMask>(v) & mask);
+  return std::bit_cast<V>(std::bit_cast<MaskOf<V>>(v) & mask);
 }
-Pair Abs(Pair v)
+// a where the mask is set, b elsewhere.
+template <typename V>
+[[gnu::always_inline]] inline V Select(MaskOf<V> mask, V a, V b)
 {
-  return std::bit_cast<Pair>(std::bit_cast<PairMask>(v) & PairMask{INT64_MAX, INT64_MAX});
+  return std::bit_cast<V>((std::bit_cast<MaskOf<V>>(a) & mask) | (std::bit_cast<MaskOf<V>>(b) & ~mask));
+}
+template <typename V>
+[[gnu::always_inline]] inline V Abs(V v)
+{
+  return std::bit_cast<V>(std::bit_cast<MaskOf<V>>(v) & (MaskOf<V>{} + INT64_MAX));
 }
 // A sample that is not a finite number reads as silence: one NaN or infinity would otherwise stay in
 // the filter and detector states for good.
 Pair FiniteOrSilence(Pair v)
 {
-  return Keep(v, Abs(v) <= Splat(DBL_MAX));
+  return Keep(v, Abs(v) <= Splat<Pair>(DBL_MAX));
 }
-Pair Positive(Pair v)
+template <typename V>
+[[gnu::always_inline]] inline V Positive(V v)
 {
-  return Keep(v, v > Splat(0.0));
+  return Keep(v, v > Splat<V>(0.0));
 }
+
+// Four lanes held as two pairs, for the baseline path: there a four-lane GCC vector would be
+// compared lane by lane in scalar code.
+struct PairOfPairs
+{
+  Pair lo, hi;
+  double operator[](int i) const { return i < 2 ? lo[i] : hi[i - 2]; }
+};
+struct PairOfPairsMask
+{
+  MaskOf<Pair> lo, hi;
+};
+PairOfPairs operator+(PairOfPairs a, PairOfPairs b)
+{
+  return {a.lo + b.lo, a.hi + b.hi};
+}
+PairOfPairs operator-(PairOfPairs a, PairOfPairs b)
+{
+  return {a.lo - b.lo, a.hi - b.hi};
+}
+PairOfPairs operator*(PairOfPairs a, PairOfPairs b)
+{
+  return {a.lo * b.lo, a.hi * b.hi};
+}
+template <>
+PairOfPairs Splat<PairOfPairs>(double x)
+{
+  return {Splat<Pair>(x), Splat<Pair>(x)};
+}
+PairOfPairs Abs(PairOfPairs v)
+{
+  return {Abs(v.lo), Abs(v.hi)};
+}
+PairOfPairs Positive(PairOfPairs v)
+{
+  return {Positive(v.lo), Positive(v.hi)};
+}
+PairOfPairs Select(PairOfPairsMask mask, PairOfPairs a, PairOfPairs b)
+{
+  return {Select(mask.lo, a.lo, b.lo), Select(mask.hi, a.hi, b.hi)};
+}
+
+// Four lanes in the widest registers a path has.
+template <vector_math::Path kPath>
+struct FourLanes
+{
+  using V = PairOfPairs;
+  using Mask = PairOfPairsMask;
+  static V Make(double a, double b, double c, double d) { return {Pair{a, b}, Pair{c, d}}; }
+  static Mask MakeMask(bool a, bool b, bool c, bool d)
+  {
+    return {MaskOf<Pair>{-a, -b}, MaskOf<Pair>{-c, -d}};
+  }
+};
+template <>
+struct FourLanes<vector_math::Path::kAvx2>
+{
+  using V = Quad;
+  using Mask = MaskOf<Quad>;
+  static V Make(double a, double b, double c, double d) { return V{a, b, c, d}; }
+  static Mask MakeMask(bool a, bool b, bool c, bool d) { return Mask{-a, -b, -c, -d}; }
+};
 
 // The left and right sections of one pre-filter stage. The engine designs only high- and low-pass
 // sections (or leaves them cleared), which all take the plain step.
@@ -79,9 +157,9 @@ struct BiquadPair
     r.x1 = x1[1], r.x2 = x2[1], r.y1 = y1[1], r.y2 = y2[1];
   }
 
-  Pair Process(Pair x)
+  [[gnu::always_inline]] Pair Process(Pair x)
   {
-    const Pair offset = Splat(kBiquadOffset);
+    const Pair offset = Splat<Pair>(kBiquadOffset);
     const Pair xe = x + offset;
     const Pair ya = nb0 * xe + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2 + offset;
     x2 = x1;
@@ -92,32 +170,62 @@ struct BiquadPair
   }
 };
 
-// Two level detectors stepped together.
-struct DetectorPair
+// The engine's four level detectors stepped together. The key's fast and slow ones and the main's
+// fast one belong to the head of a frame, the output's to its tail; a loop that runs one of the two
+// steps only its lanes.
+constexpr int kKeyFast = 0;
+constexpr int kKeySlow = 1;
+constexpr int kMainFast = 2;
+constexpr int kOutputSlow = 3;
+
+template <vector_math::Path kPath>
+struct DetectorQuad
 {
-  Pair y1, y2, g, scale;
+  using Lanes = FourLanes<kPath>;
+  using V = typename Lanes::V;
+  V y1, y2, g, scale;
 
-  DetectorPair(const LevelDetector& a, const LevelDetector& b)
-      : y1{a.y1, b.y1}, y2{a.y2, b.y2}, g{a.g, b.g}, scale{a.scale, b.scale}
+  DetectorQuad(const LevelDetector& keyFast, const LevelDetector& keySlow, const LevelDetector& mainFast,
+               const LevelDetector& outputSlow)
+      : y1{Lanes::Make(keyFast.y1, keySlow.y1, mainFast.y1, outputSlow.y1)}, y2{Lanes::Make(
+                                                                                 keyFast.y2, keySlow.y2,
+                                                                                 mainFast.y2, outputSlow.y2)},
+        g{Lanes::Make(keyFast.g, keySlow.g, mainFast.g, outputSlow.g)}, scale{Lanes::Make(
+                                                                            keyFast.scale, keySlow.scale,
+                                                                            mainFast.scale, outputSlow.scale)}
   {
   }
 
-  void StoreTo(LevelDetector& a, LevelDetector& b) const
+  void StoreTo(LevelDetector& keyFast, LevelDetector& keySlow, LevelDetector& mainFast,
+               LevelDetector& outputSlow) const
   {
-    a.y1 = y1[0], a.y2 = y2[0];
-    b.y1 = y1[1], b.y2 = y2[1];
+    keyFast.y1 = y1[kKeyFast], keyFast.y2 = y2[kKeyFast];
+    keySlow.y1 = y1[kKeySlow], keySlow.y2 = y2[kKeySlow];
+    mainFast.y1 = y1[kMainFast], mainFast.y2 = y2[kMainFast];
+    outputSlow.y1 = y1[kOutputSlow], outputSlow.y2 = y2[kOutputSlow];
   }
 
-  // x: the rectified mean of each detector's input pair, offset included.
-  void Process(Pair x)
+  // left, right: each detector's input pair.
+  [[gnu::always_inline]] void Process(V left, V right)
   {
-    const Pair u = y1 + g * (x - y2 * Splat(LevelDetector::kFeedback) - y1);
+    const V x = (Abs(left) + Abs(right)) * Splat<V>(0.5) + Splat<V>(LevelDetector::kOffset);
+    const V u = y1 + g * (x - y2 * Splat<V>(LevelDetector::kFeedback) - y1);
     y1 = Positive(u);
-    const Pair v = y2 + g * (u - y2);
+    const V v = y2 + g * (u - y2);
     y2 = Positive(v);
   }
 
-  Pair Linear() const { return Splat(LevelDetector::kCalibration) * y2 * scale; }
+  // The same for the head's lanes or the tail's only; the others keep their state.
+  [[gnu::always_inline]] void Process(V left, V right, bool head)
+  {
+    const auto lanes = Lanes::MakeMask(head, head, head, !head);
+    const V kept1 = y1, kept2 = y2;
+    Process(left, right);
+    y1 = Select(lanes, y1, kept1);
+    y2 = Select(lanes, y2, kept2);
+  }
+
+  [[gnu::always_inline]] V Linear() const { return Splat<V>(LevelDetector::kCalibration) * y2 * scale; }
 };
 } // namespace
 
@@ -202,25 +310,58 @@ GainRider::Plan GainRider::MakePlan(const Settings& s)
   return p;
 }
 
-void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
+// The block loop, compiled once per processor path: the same source, so the same operations in the
+// same order (no fused multiply-add on any path), only wider registers where the processor has them.
+struct GainRider::BlockLoop
+{
+  struct Io
+  {
+    const double *mainL, *mainR, *keyL, *keyR;
+    double *outL, *outR;
+    int n;
+    const double* automationGain_db;
+  };
+
+  template <vector_math::Path kPath>
+  [[gnu::always_inline]] static inline void Batch(GainRider& r, const Plan& p, Chunk& c,
+                                                  const double* automationGain_db);
+  template <bool kFixed, vector_math::Path kPath>
+  [[gnu::always_inline]] static inline void Run(GainRider& r, const Plan& p, const Io& io);
+
+  template <bool kFixed>
+  static void Baseline(GainRider& r, const Plan& p, const Io& io)
+  {
+    Run<kFixed, vector_math::Path::kBaseline>(r, p, io);
+  }
+#ifdef FERROLUN2_HAS_AVX2_PATH
+  template <bool kFixed>
+  __attribute__((target("avx2"))) static void Avx2(GainRider& r, const Plan& p, const Io& io)
+  {
+    Run<kFixed, vector_math::Path::kAvx2>(r, p, io);
+  }
+#endif
+};
+
+template <vector_math::Path kPath>
+void GainRider::BlockLoop::Batch(GainRider& r, const Plan& p, Chunk& c, const double* automationGain_db)
 {
   const int n = c.frames;
-  if (mLookAheadOn != 0)
+  if (r.mLookAheadOn != 0)
   {
     // The gain is computed from the undelayed key, so it leads the delayed audio.
-    mDelayKeyFilteredL.ProcessInPlace(c.filtered, n, 2);
-    mDelayKeyFilteredR.ProcessInPlace(c.filtered + 1, n, 2);
-    mDelayKeyL.ProcessInPlace(c.key, n, 2);
-    mDelayKeyR.ProcessInPlace(c.key + 1, n, 2);
-    mDelayMainL.ProcessInPlace(c.main, n, 2);
-    mDelayMainR.ProcessInPlace(c.main + 1, n, 2);
+    r.mDelayKeyFilteredL.ProcessInPlace(c.filtered, n, 2);
+    r.mDelayKeyFilteredR.ProcessInPlace(c.filtered + 1, n, 2);
+    r.mDelayKeyL.ProcessInPlace(c.key, n, 2);
+    r.mDelayKeyR.ProcessInPlace(c.key + 1, n, 2);
+    r.mDelayMainL.ProcessInPlace(c.main, n, 2);
+    r.mDelayMainR.ProcessInPlace(c.main + 1, n, 2);
   }
 
   if (!p.rides)
   {
     for (int j = 0; j < n; ++j)
     {
-      c.target[j] = p.read ? mAutomationGain.Get(automationGain_db[j], LinearFromDb) : 1.0;
+      c.target[j] = p.read ? r.mAutomationGain.Get(automationGain_db[j], LinearFromDb) : 1.0;
       c.idle[j] = p.read ? 0.0 : 1.0;
       c.rise[j] = 0;
     }
@@ -236,7 +377,7 @@ void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
     // The logarithms of the whole chunk at once, on vectors. The gain itself is a ratio of linear
     // levels (target over key, or key over main), limited by the linear bounds: the exponential of
     // the difference in dB, without the exponential.
-    vector_math::ScaledLog(c.keyLevel, level_db, n, kDbPerNeper);
+    vector_math::ScaledLog(c.keyLevel, level_db, n, kDbPerNeper, kPath);
     double target[kChunkFrames];
     if (p.focus && (p.highPass || p.lowPass))
     {
@@ -245,14 +386,14 @@ void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
       double d[kChunkFrames];
       if (p.follow)
       {
-        vector_math::ScaledLog(c.mainLevel, d, n, kDbPerNeper);
+        vector_math::ScaledLog(c.mainLevel, d, n, kDbPerNeper, kPath);
         for (int j = 0; j < n; ++j) d[j] = level_db[j] - d[j];
       }
       else
         for (int j = 0; j < n; ++j) d[j] = target_db - level_db[j];
       const double minGain_db = p.minGain_db, maxGain_db = p.maxGain_db;
       for (int j = 0; j < n; ++j) d[j] = minGain_db > d[j] ? minGain_db : std::min(maxGain_db, d[j]);
-      vector_math::ExpOfScaled(d, target, n, kNeperPerDb);
+      vector_math::ExpOfScaled(d, target, n, kNeperPerDb, kPath);
     }
     else
     {
@@ -290,91 +431,84 @@ void GainRider::Batch(const Plan& p, Chunk& c, const double* automationGain_db)
   if (!p.fixedSwitches)
   {
     std::fill_n(c.rise, n, rise);
-    std::fill_n(c.riseSet, n, mReleaseCoefficient);
+    std::fill_n(c.riseSet, n, r.mReleaseCoefficient);
   }
   if (p.bass)
     for (int j = 0; j < n; ++j)
       if (c.transient[j] != 0)
       {
         c.rise[j] = kRiseSet;
-        c.riseSet[j] = mTransientRiseCoefficient;
+        c.riseSet[j] = r.mTransientRiseCoefficient;
       }
   if (p.autoRelease)
   {
-    const double base_ms = p.autoReleaseBase_ms, slope = p.autoReleaseSlope, fs = mSampleRate;
+    const double base_ms = p.autoReleaseBase_ms, slope = p.autoReleaseSlope, fs = r.mSampleRate;
     double exponent[kChunkFrames];
     for (int j = 0; j < n; ++j)
     {
-      const double r = base_ms + slope * level_db[j];
-      // The exponent of DecayToTenth(r / 1000, fs), as a power of e below.
-      exponent[j] = -1.0 / ((r > kShortestAutoRelease_ms ? r : kShortestAutoRelease_ms) / 1000.0 * fs);
+      const double t = base_ms + slope * level_db[j];
+      // The exponent of DecayToTenth(t / 1000, fs), as a power of e below.
+      exponent[j] = -1.0 / ((t > kShortestAutoRelease_ms ? t : kShortestAutoRelease_ms) / 1000.0 * fs);
     }
     // Every frame's candidate coefficient at once, so that no power sits on the follower's chain.
-    vector_math::ExpOfScaled(exponent, c.risePending, n, kNeperPerDecade);
+    vector_math::ExpOfScaled(exponent, c.risePending, n, kNeperPerDecade, kPath);
   }
 }
 
-void GainRider::ProcessBlock(const double* mainL, const double* mainR, const double* keyL, const double* keyR,
-                             double* outL, double* outR, int n, const Settings& settings,
-                             const double* automationGain_db)
+template <bool kFixed, vector_math::Path kPath>
+void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
 {
-  if (n <= 0) return;
-  const Plan p = MakePlan(settings);
+  const bool sideChain = !kFixed && p.sideChain;
+  const bool highPass = kFixed || p.highPass;
+  const bool lowPass = kFixed || p.lowPass;
+  const bool bassRides = !kFixed && p.bass && p.rides;
+  const bool focus = !kFixed && p.focus;
+  const double releaseCoefficient = r.mReleaseCoefficient;
+  const bool lookAhead = r.mLookAheadOn != 0;
+  const int n = io.n;
 
-  // The common case (Plan::fixedSwitches) is compiled with its switches fixed, so that its loop
-  // carries fewer tests, loads and stores.
-  const auto run = [&](auto fixedSwitches)
+  // The serial state lives in locals for the block, where the compiler can keep it in registers.
+  BiquadPair highPassSection(r.mHighPassL, r.mHighPassR);
+  BiquadPair lowPassSection(r.mLowPassL, r.mLowPassR);
+  using Lanes = FourLanes<kPath>;
+  DetectorQuad<kPath> detectors(r.mKeyDetectorFast, r.mKeyDetectorSlow, r.mMainDetectorFast,
+                                r.mOutputDetectorSlow);
+  PeakEnvelope inputPeak = r.mInputPeakEnvelope;
+  EnvelopeFollower transientFast = r.mTransientFast;
+  EnvelopeFollower transientSlow = r.mTransientSlow;
+  EnvelopeFollower follower = r.mGainFollower;
+  bool risePending = r.mRisePending;
+  double pendingRise = r.mPendingRise;
+  PeakEnvelope outputPeak = r.mOutputPeakEnvelope;
+  EnvelopeFollower idle = r.mIdleFollower;
+  PeakEnvelope clip = r.mClipEnvelope;
+  Pair last{0.0, 0.0};
+
+  // The head of frame hi (position hj of chunk hc: pre-filter, key and main detectors) and the tail
+  // of frame ti (position tj of chunk tc: gain follower, output, output detector and meters), either
+  // or both; the four detectors take one step.
+  const auto frame = [&](auto withHead, auto withTail, int hi, int hj, Chunk& hc, int ti, int tj,
+                         const Chunk& tc) __attribute__((always_inline))
   {
-    constexpr bool kFixed = decltype(fixedSwitches)::value;
-    const bool sideChain = !kFixed && p.sideChain;
-    const bool highPass = kFixed || p.highPass;
-    const bool lowPass = kFixed || p.lowPass;
-    const bool bassRides = !kFixed && p.bass && p.rides;
-    const bool focus = !kFixed && p.focus;
-    const double releaseCoefficient = mReleaseCoefficient;
-    const bool lookAhead = mLookAheadOn != 0;
-
-    // The serial state lives in locals for the block, where the compiler can keep it in registers.
-    BiquadPair highPassSection(mHighPassL, mHighPassR);
-    BiquadPair lowPassSection(mLowPassL, mLowPassR);
-    DetectorPair fast(mKeyDetectorFast, mMainDetectorFast);
-    LevelDetector keySlow = mKeyDetectorSlow;
-    PeakEnvelope inputPeak = mInputPeakEnvelope;
-    EnvelopeFollower transientFast = mTransientFast;
-    EnvelopeFollower transientSlow = mTransientSlow;
-    EnvelopeFollower follower = mGainFollower;
-    bool risePending = mRisePending;
-    double pendingRise = mPendingRise;
-    LevelDetector outputSlow = mOutputDetectorSlow;
-    PeakEnvelope outputPeak = mOutputPeakEnvelope;
-    EnvelopeFollower idle = mIdleFollower;
-    PeakEnvelope clip = mClipEnvelope;
-    double lastL = 0.0, lastR = 0.0;
-
-    const auto head = [&](int i, int j, Chunk& c) __attribute__((always_inline))
+    constexpr bool kHead = decltype(withHead)::value;
+    constexpr bool kTail = decltype(withTail)::value;
+    Pair af{}, am{}, ao{};
+    if constexpr (kHead)
     {
-      const Pair m = FiniteOrSilence(Pair{mainL[i], mainR[i]});
-      const Pair u = sideChain ? FiniteOrSilence(Pair{keyL[i], keyR[i]}) : m;
+      const Pair m = FiniteOrSilence(Pair{io.mainL[hi], io.mainR[hi]});
+      const Pair u = sideChain ? FiniteOrSilence(Pair{io.keyL[hi], io.keyR[hi]}) : m;
       Pair f = u;
       if (highPass) f = highPassSection.Process(f);
       if (lowPass) f = lowPassSection.Process(f);
-      Store(c.key + 2 * j, u);
+      Store(hc.key + 2 * hj, u);
       // Without look-ahead the fixed case reads only the key back.
       if (!kFixed || lookAhead)
       {
-        Store(c.filtered + 2 * j, f);
-        Store(c.main + 2 * j, m);
+        Store(hc.filtered + 2 * hj, f);
+        Store(hc.main + 2 * hj, m);
       }
-
-      const Pair af = Abs(f);
-      const Pair am = Abs(m);
-      const Pair x = (Pair{af[0], am[0]} + Pair{af[1], am[1]}) * Splat(0.5) + Splat(LevelDetector::kOffset);
-      fast.Process(x);
-      keySlow.Process(f[0], f[1]);
-      const Pair level = fast.Linear();
-      c.keyLevel[j] = level[0];
-      c.mainLevel[j] = level[1];
-      inputPeak.Process(keySlow.Linear());
+      af = Abs(f);
+      am = Abs(m);
 
       if (bassRides)
       {
@@ -385,115 +519,148 @@ void GainRider::ProcessBlock(const double* mainL, const double* mainR, const dou
         const double s = transientSlow.value;
         const double q = transientFast.value;
         const double ratio = s > p.transientThreshold ? 1.0 - std::clamp(s / q, 0.0, 1.0) : 0.0;
-        c.transient[j] = ratio > 0.5;
+        hc.transient[hj] = ratio > 0.5;
       }
-    };
-
-    const auto tail = [&](int i, int j, const Chunk& c) __attribute__((always_inline))
+    }
+    bool clipped = false;
+    if constexpr (kTail)
     {
-      const double x = std::fabs(c.target[j]);
+      const double x = std::fabs(tc.target[tj]);
       if constexpr (kFixed)
       {
-        pendingRise = c.risePending[j];
+        pendingRise = tc.risePending[tj];
         risePending = !(x > follower.value);
         follower.rise = risePending ? releaseCoefficient : pendingRise;
       }
       else
       {
-        const std::uint8_t rise = c.rise[j];
+        const std::uint8_t rise = tc.rise[tj];
         if (rise & kRiseSet)
         {
-          follower.rise = c.riseSet[j];
+          follower.rise = tc.riseSet[tj];
           risePending = false;
         }
         if (rise & kRisePending)
         {
           risePending = true;
-          pendingRise = c.risePending[j];
+          pendingRise = tc.risePending[tj];
         }
         // The automatic-release coefficient is taken only once the gain rises.
         const bool take = risePending && x > follower.value;
         follower.rise = take ? pendingRise : follower.rise;
         risePending = risePending && !take;
       }
-      const Pair g = Splat(follower.Process(x));
+      const Pair g = Splat<Pair>(follower.Process(x));
 
       Pair o;
       if (focus)
       {
         // Only the pre-filter's band is ridden; the rest passes at unity.
-        const Pair f = Load(c.filtered + 2 * j);
-        o = (Load(c.key + 2 * j) - f) + g * f;
+        const Pair f = Load(tc.filtered + 2 * tj);
+        o = (Load(tc.key + 2 * tj) - f) + g * f;
       }
       else
-        o = g * Load(sideChain ? c.main + 2 * j : c.key + 2 * j);
-      o = o * Splat(p.outputGain);
-      lastL = o[0];
-      lastR = o[1];
-      outL[i] = lastL;
-      outR[i] = lastR;
-
-      const bool clipped = std::max(std::fabs(lastL), std::fabs(lastR)) > 1.0;
-      outputSlow.Process(lastL, lastR);
-      outputPeak.Process(outputSlow.Linear());
-      idle.Process(c.idle[j]);
-      clip.Process(clipped ? 1.0 : 0.0);
-    };
-
-    Chunk* ready = &mChunks[0]; // through head and batch, waiting for the tail
-    Chunk* filling = &mChunks[1];
-    ready->frames = std::min(n, kChunkFrames);
-    for (int j = 0; j < ready->frames; ++j) head(j, j, *ready);
-    Batch(p, *ready, automationGain_db);
-    int headAt = ready->frames;
-    int tailAt = 0;
-    while (tailAt < n)
-    {
-      filling->frames = std::min(n - headAt, kChunkFrames);
-      const int both = std::min(filling->frames, ready->frames);
-      for (int j = 0; j < both; ++j)
-      {
-        head(headAt + j, j, *filling);
-        tail(tailAt + j, j, *ready);
-      }
-      for (int j = both; j < filling->frames; ++j) head(headAt + j, j, *filling);
-      for (int j = both; j < ready->frames; ++j) tail(tailAt + j, j, *ready);
-      tailAt += ready->frames;
-      if (filling->frames > 0) Batch(p, *filling, automationGain_db + headAt);
-      headAt += filling->frames;
-      std::swap(ready, filling);
+        o = g * Load(sideChain ? tc.main + 2 * tj : tc.key + 2 * tj);
+      last = o * Splat<Pair>(p.outputGain);
+      io.outL[ti] = last[0];
+      io.outR[ti] = last[1];
+      ao = Abs(last);
+      clipped = std::max(ao[0], ao[1]) > 1.0;
     }
 
-    highPassSection.StoreTo(mHighPassL, mHighPassR);
-    lowPassSection.StoreTo(mLowPassL, mLowPassR);
-    fast.StoreTo(mKeyDetectorFast, mMainDetectorFast);
-    mKeyDetectorSlow = keySlow;
-    mInputPeakEnvelope = inputPeak;
-    mTransientFast = transientFast;
-    mTransientSlow = transientSlow;
-    mGainFollower = follower;
-    mRisePending = risePending;
-    mPendingRise = pendingRise;
-    mOutputDetectorSlow = outputSlow;
-    mOutputPeakEnvelope = outputPeak;
-    mIdleFollower = idle;
-    mClipEnvelope = clip;
-    mOutL = lastL;
-    mOutR = lastR;
+    const auto left = Lanes::Make(af[0], af[0], am[0], ao[0]);
+    const auto right = Lanes::Make(af[1], af[1], am[1], ao[1]);
+    if constexpr (kHead && kTail)
+      detectors.Process(left, right);
+    else
+      detectors.Process(left, right, kHead);
+    const auto level = detectors.Linear();
 
-    // The meters as a frame-by-frame run leaves them after the block's last frame.
-    mInputLevel_db.StoreLinear(keySlow.Linear());
-    mInputPeak_db.StoreLinear(inputPeak.value);
-    mOutputLevel_db.StoreLinear(outputSlow.Linear());
-    mOutputPeak_db.StoreLinear(outputPeak.value);
-    mGain_db.StoreLinear(follower.value);
-    mIdleIndicator.store(idle.value, std::memory_order_relaxed);
-    mClipIndicator.store(clip.value, std::memory_order_relaxed);
+    if constexpr (kHead)
+    {
+      hc.keyLevel[hj] = level[kKeyFast];
+      hc.mainLevel[hj] = level[kMainFast];
+      inputPeak.Process(level[kKeySlow]);
+    }
+    if constexpr (kTail)
+    {
+      outputPeak.Process(level[kOutputSlow]);
+      idle.Process(tc.idle[tj]);
+      clip.Process(clipped ? 1.0 : 0.0);
+    }
   };
+  constexpr std::true_type kYes;
+  constexpr std::false_type kNo;
+
+  Chunk* ready = &r.mChunks[0]; // through head and batch, waiting for the tail
+  Chunk* filling = &r.mChunks[1];
+  ready->frames = std::min(n, kChunkFrames);
+  for (int j = 0; j < ready->frames; ++j) frame(kYes, kNo, j, j, *ready, 0, 0, *filling);
+  Batch<kPath>(r, p, *ready, io.automationGain_db);
+  int headAt = ready->frames;
+  int tailAt = 0;
+  while (tailAt < n)
+  {
+    filling->frames = std::min(n - headAt, kChunkFrames);
+    const int both = std::min(filling->frames, ready->frames);
+    for (int j = 0; j < both; ++j) frame(kYes, kYes, headAt + j, j, *filling, tailAt + j, j, *ready);
+    for (int j = both; j < filling->frames; ++j) frame(kYes, kNo, headAt + j, j, *filling, 0, 0, *ready);
+    for (int j = both; j < ready->frames; ++j) frame(kNo, kYes, 0, 0, *filling, tailAt + j, j, *ready);
+    tailAt += ready->frames;
+    if (filling->frames > 0) Batch<kPath>(r, p, *filling, io.automationGain_db + headAt);
+    headAt += filling->frames;
+    std::swap(ready, filling);
+  }
+
+  highPassSection.StoreTo(r.mHighPassL, r.mHighPassR);
+  lowPassSection.StoreTo(r.mLowPassL, r.mLowPassR);
+  detectors.StoreTo(r.mKeyDetectorFast, r.mKeyDetectorSlow, r.mMainDetectorFast, r.mOutputDetectorSlow);
+  r.mInputPeakEnvelope = inputPeak;
+  r.mTransientFast = transientFast;
+  r.mTransientSlow = transientSlow;
+  r.mGainFollower = follower;
+  r.mRisePending = risePending;
+  r.mPendingRise = pendingRise;
+  r.mOutputPeakEnvelope = outputPeak;
+  r.mIdleFollower = idle;
+  r.mClipEnvelope = clip;
+  r.mOutL = last[0];
+  r.mOutR = last[1];
+
+  // The meters as a frame-by-frame run leaves them after the block's last frame.
+  const auto level = detectors.Linear();
+  r.mInputLevel_db.StoreLinear(level[kKeySlow]);
+  r.mInputPeak_db.StoreLinear(inputPeak.value);
+  r.mOutputLevel_db.StoreLinear(level[kOutputSlow]);
+  r.mOutputPeak_db.StoreLinear(outputPeak.value);
+  r.mGain_db.StoreLinear(follower.value);
+  r.mIdleIndicator.store(idle.value, std::memory_order_relaxed);
+  r.mClipIndicator.store(clip.value, std::memory_order_relaxed);
+}
+
+void GainRider::ProcessBlock(const double* mainL, const double* mainR, const double* keyL, const double* keyR,
+                             double* outL, double* outR, int n, const Settings& settings,
+                             const double* automationGain_db)
+{
+  if (n <= 0) return;
+  const Plan p = MakePlan(settings);
+  const BlockLoop::Io io{mainL, mainR, keyL, keyR, outL, outR, n, automationGain_db};
+  // The common case (Plan::fixedSwitches) is compiled with its switches fixed, so that its loop
+  // carries fewer tests, loads and stores.
+#ifdef FERROLUN2_HAS_AVX2_PATH
+  if (mPath == vector_math::Path::kAvx2)
+  {
+    if (p.fixedSwitches)
+      BlockLoop::Avx2<true>(*this, p, io);
+    else
+      BlockLoop::Avx2<false>(*this, p, io);
+    return;
+  }
+#endif
   if (p.fixedSwitches)
-    run(std::true_type{});
+    BlockLoop::Baseline<true>(*this, p, io);
   else
-    run(std::false_type{});
+    BlockLoop::Baseline<false>(*this, p, io);
 }
 
 void GainRider::ProcessSample(double mainL, double mainR, double keyL, double keyR, const Settings& settings,

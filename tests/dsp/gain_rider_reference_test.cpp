@@ -48,7 +48,8 @@ RideSettings With(auto change)
 // mode. Both engines get the same reconfiguration calls.
 constexpr double kScriptMoments_s[] = {0.6, 0.9, 1.1, 1.3, 1.6, 2.0, 2.4, 2.6};
 
-void RunScript(RideSettings& s, std::size_t i, double fs, GainRider& engine, reference::Rider& plain)
+template <typename Plain>
+void RunScript(RideSettings& s, std::size_t i, double fs, GainRider& engine, Plain& plain)
 {
   const auto at = [fs](double seconds) { return static_cast<std::size_t>(seconds * fs); };
   if (i == at(0.6)) s.automationMode = GainRider::kAutomationRead;
@@ -287,6 +288,66 @@ TEST_P(BlocksMatchReference, WithinTolerancesAndTheSameAsFloat)
 INSTANTIATE_TEST_SUITE_P(Modes, BlocksMatchReference,
                          ::testing::Combine(::testing::ValuesIn(kScenarios),
                                             ::testing::Values(1, 63, 65, 333, 512, 4096)),
+                         [](const auto& param) {
+                           return std::get<0>(param.param).name + std::to_string(std::get<1>(param.param));
+                         });
+
+// The block loop is one source compiled for each processor path: every path gives the same bits,
+// in every mode, on blocks that end inside the first chunk, span chunks, and fill many.
+class PathsAgree : public ::testing::TestWithParam<std::tuple<Scenario, int>>
+{
+};
+
+TEST_P(PathsAgree, SameBitsOnEveryPath)
+{
+  if (!vector_math::Supports(vector_math::Path::kAvx2)) GTEST_SKIP() << "no AVX2 on this processor";
+  const auto& [sc, blockSize] = GetParam();
+  RideSettings s = sc.settings;
+  const double fs = sc.fs;
+  const StereoSignal main = MakeProgramme(fs, 3.0, 17u);
+  const StereoSignal key = MakeProgramme(fs, 3.0, 91u, -4.0);
+  const std::size_t total = main.left.size();
+
+  GainRider baseline, wide;
+  ResetAndConfigure(baseline, s, fs);
+  ResetAndConfigure(wide, s, fs);
+  baseline.UsePath(vector_math::Path::kBaseline);
+  wide.UsePath(vector_math::Path::kAvx2);
+
+  const auto frames = static_cast<std::size_t>(blockSize);
+  std::vector<double> baseL(frames), baseR(frames), wideL(frames), wideR(frames), automation(frames);
+  for (std::size_t i = 0; i < total; i += frames)
+  {
+    const int n = int(std::min(frames, total - i));
+    for (int k = 0; k < n; ++k)
+    {
+      if (sc.scripted) RunScript(s, i + std::size_t(k), fs, baseline, wide);
+      automation[std::size_t(k)] = s.automationGain_db;
+    }
+    const GainRider::Settings settings = EngineSettings(s);
+    baseline.ProcessBlock(&main.left[i], &main.right[i], &key.left[i], &key.right[i], baseL.data(),
+                          baseR.data(), n, settings, automation.data());
+    wide.ProcessBlock(&main.left[i], &main.right[i], &key.left[i], &key.right[i], wideL.data(), wideR.data(),
+                      n, settings, automation.data());
+
+    SCOPED_TRACE("block at sample " + std::to_string(i));
+    for (std::size_t k = 0; k < std::size_t(n); ++k)
+    {
+      ASSERT_TRUE(SameBits("outL", wideL[k], baseL[k])) << "sample " << i + k;
+      ASSERT_TRUE(SameBits("outR", wideR[k], baseR[k])) << "sample " << i + k;
+    }
+    ASSERT_TRUE(SameBits("gain follower", wide.mGainFollower.value, baseline.mGainFollower.value));
+    ASSERT_TRUE(SameBits("input level", wide.mInputLevel_db.load(), baseline.mInputLevel_db.load()));
+    ASSERT_TRUE(SameBits("input peak", wide.mInputPeak_db.load(), baseline.mInputPeak_db.load()));
+    ASSERT_TRUE(SameBits("output level", wide.mOutputLevel_db.load(), baseline.mOutputLevel_db.load()));
+    ASSERT_TRUE(SameBits("output peak", wide.mOutputPeak_db.load(), baseline.mOutputPeak_db.load()));
+    ASSERT_TRUE(SameBits("idle", wide.mIdleIndicator.load(), baseline.mIdleIndicator.load()));
+    ASSERT_TRUE(SameBits("clip", wide.mClipIndicator.load(), baseline.mClipIndicator.load()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PathsAgree,
+                         ::testing::Combine(::testing::ValuesIn(kScenarios), ::testing::Values(1, 97, 512)),
                          [](const auto& param) {
                            return std::get<0>(param.param).name + std::to_string(std::get<1>(param.param));
                          });
