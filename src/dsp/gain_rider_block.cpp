@@ -442,13 +442,15 @@ void GainRider::BlockLoop::Batch(GainRider& r, const Plan& p, Chunk& c, const do
       }
   if (p.autoRelease)
   {
-    const double base_ms = p.autoReleaseBase_ms, slope = p.autoReleaseSlope, fs = r.mSampleRate;
+    const double base_ms = p.autoReleaseBase_ms, slope = p.autoReleaseSlope;
+    // The exponent of DecayToTenth(t / 1000, fs) is -1 / (t / 1000 * fs), as a power of ten: one
+    // division per frame, by the release time.
+    const double perMs = -1000.0 / r.mSampleRate;
     double exponent[kChunkFrames];
     for (int j = 0; j < n; ++j)
     {
       const double t = base_ms + slope * level_db[j];
-      // The exponent of DecayToTenth(t / 1000, fs), as a power of e below.
-      exponent[j] = -1.0 / ((t > kShortestAutoRelease_ms ? t : kShortestAutoRelease_ms) / 1000.0 * fs);
+      exponent[j] = perMs / (t > kShortestAutoRelease_ms ? t : kShortestAutoRelease_ms);
     }
     // Every frame's candidate coefficient at once, so that no power sits on the follower's chain.
     vector_math::ExpOfScaled(exponent, c.risePending, n, kNeperPerDecade, kPath);
