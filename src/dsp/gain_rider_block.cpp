@@ -19,6 +19,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define FERROLUN2_HAS_AVX2_PATH 1
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -71,11 +74,30 @@ Pair FiniteOrSilence(Pair v)
 {
   return Keep(v, Abs(v) <= Splat<Pair>(DBL_MAX));
 }
+// v where it is above zero, +0 elsewhere (NaN included): what MAXPD gives with zero as its second
+// operand, in one instruction on the detectors' chain instead of a compare and a mask.
 template <typename V>
 [[gnu::always_inline]] inline V Positive(V v)
 {
   return Keep(v, v > Splat<V>(0.0));
 }
+#ifdef __SSE2__
+[[gnu::always_inline]] inline Pair Positive(Pair v)
+{
+  return _mm_max_pd(v, _mm_setzero_pd());
+}
+#endif
+#if defined(FERROLUN2_HAS_AVX2_PATH) && !defined(__clang__)
+// Reached only from the AVX2 path. The intrinsic would need its caller compiled for AVX, which the
+// loop body shared by both paths is not. (clang checks the operand against the function the asm is
+// written in, so its builds take the compare and mask, with the same result.)
+[[gnu::always_inline]] inline Quad Positive(Quad v)
+{
+  Quad r;
+  asm("vmaxpd %2, %1, %0" : "=x"(r) : "x"(v), "x"(Quad{}));
+  return r;
+}
+#endif
 
 // Four lanes held as two pairs, for the baseline path: there a four-lane GCC vector would be
 // compared lane by lane in scalar code.
@@ -104,10 +126,6 @@ template <>
 PairOfPairs Splat<PairOfPairs>(double x)
 {
   return {Splat<Pair>(x), Splat<Pair>(x)};
-}
-PairOfPairs Abs(PairOfPairs v)
-{
-  return {Abs(v.lo), Abs(v.hi)};
 }
 PairOfPairs Positive(PairOfPairs v)
 {
@@ -205,10 +223,10 @@ struct DetectorQuad
     outputSlow.y1 = y1[kOutputSlow], outputSlow.y2 = y2[kOutputSlow];
   }
 
-  // left, right: each detector's input pair.
+  // left, right: each detector's input pair, rectified.
   [[gnu::always_inline]] void Process(V left, V right)
   {
-    const V x = (Abs(left) + Abs(right)) * Splat<V>(0.5) + Splat<V>(LevelDetector::kOffset);
+    const V x = (left + right) * Splat<V>(0.5) + Splat<V>(LevelDetector::kOffset);
     const V u = y1 + g * (x - y2 * Splat<V>(LevelDetector::kFeedback) - y1);
     y1 = Positive(u);
     const V v = y2 + g * (u - y2);
@@ -468,6 +486,13 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
   const double releaseCoefficient = r.mReleaseCoefficient;
   const bool lookAhead = r.mLookAheadOn != 0;
   const int n = io.n;
+  // In locals, so that the loop need not reload them after every store of a sample.
+  const double* const mainL = io.mainL;
+  const double* const mainR = io.mainR;
+  const double* const keyL = io.keyL;
+  const double* const keyR = io.keyR;
+  double* const outL = io.outL;
+  double* const outR = io.outR;
 
   // The serial state lives in locals for the block, where the compiler can keep it in registers.
   BiquadPair highPassSection(r.mHighPassL, r.mHighPassR);
@@ -497,8 +522,8 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
     Pair af{}, am{}, ao{};
     if constexpr (kHead)
     {
-      const Pair m = FiniteOrSilence(Pair{io.mainL[hi], io.mainR[hi]});
-      const Pair u = sideChain ? FiniteOrSilence(Pair{io.keyL[hi], io.keyR[hi]}) : m;
+      const Pair m = FiniteOrSilence(Pair{mainL[hi], mainR[hi]});
+      const Pair u = sideChain ? FiniteOrSilence(Pair{keyL[hi], keyR[hi]}) : m;
       Pair f = u;
       if (highPass) f = highPassSection.Process(f);
       if (lowPass) f = lowPassSection.Process(f);
@@ -564,8 +589,8 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
       else
         o = g * Load(sideChain ? tc.main + 2 * tj : tc.key + 2 * tj);
       last = o * Splat<Pair>(p.outputGain);
-      io.outL[ti] = last[0];
-      io.outR[ti] = last[1];
+      outL[ti] = last[0];
+      outR[ti] = last[1];
       ao = Abs(last);
       clipped = std::max(ao[0], ao[1]) > 1.0;
     }
