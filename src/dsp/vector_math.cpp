@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -109,10 +110,24 @@ template <typename V, typename U>
   return y * scale1 * scale2;
 }
 
+// exp(x) for |x| <= kSeriesBound (release and smoothing coefficients are of this kind): the Taylor
+// series to the eighth power leaves out less than a thousandth of a unit in the last place, so it
+// needs no reduction and no division.
+constexpr double kSeriesBound = 0x1p-5;
+
+template <typename V>
+[[gnu::always_inline]] inline V ExpSeriesKernel(V x)
+{
+  constexpr double c2 = 1.0 / 2, c3 = 1.0 / 6, c4 = 1.0 / 24, c5 = 1.0 / 120, c6 = 1.0 / 720, c7 = 1.0 / 5040,
+                   c8 = 1.0 / 40320;
+  return 1.0 + x * (1.0 + x * (c2 + x * (c3 + x * (c4 + x * (c5 + x * (c6 + x * (c7 + x * c8)))))));
+}
+
 enum class Kernel
 {
   kScaledLog,
   kExpOfScaled,
+  kExpSeries,
 };
 
 template <Kernel K, int N>
@@ -122,8 +137,10 @@ template <Kernel K, int N>
   using U = typename Lanes<N>::U;
   if constexpr (K == Kernel::kScaledLog)
     v = scale * LogKernel<V, U>(v);
-  else
+  else if constexpr (K == Kernel::kExpOfScaled)
     v = ExpKernel<V, U>(v * scale);
+  else
+    v = ExpSeriesKernel(v * scale);
 }
 
 template <Kernel K, int N>
@@ -185,10 +202,18 @@ void ScaledLog(const double* x, double* out, int n, double scale, Path path)
 
 void ExpOfScaled(const double* x, double* out, int n, double scale, Path path)
 {
+  // One choice for the whole array, so that every path takes the same kernel for every value.
+  bool small = true;
+  for (int i = 0; i < n; ++i) small &= std::fabs(x[i] * scale) <= kSeriesBound;
 #ifdef FERROLUN2_HAS_AVX2_PATH
-  if (path == Path::kAvx2 && Supports(Path::kAvx2)) return ApplyAvx2<Kernel::kExpOfScaled>(x, out, n, scale);
+  if (path == Path::kAvx2 && Supports(Path::kAvx2))
+    return small ? ApplyAvx2<Kernel::kExpSeries>(x, out, n, scale)
+                 : ApplyAvx2<Kernel::kExpOfScaled>(x, out, n, scale);
 #endif
   (void)path;
-  Apply<Kernel::kExpOfScaled, 2>(x, out, n, scale);
+  if (small)
+    Apply<Kernel::kExpSeries, 2>(x, out, n, scale);
+  else
+    Apply<Kernel::kExpOfScaled, 2>(x, out, n, scale);
 }
 } // namespace vector_math

@@ -114,6 +114,10 @@ const Range kRanges[] = {
     // Gains in dB, release coefficients (a small negative times ln 10), the whole range.
     {"ExpOfGains", Function::kExp, -150.0, 150.0, 0.11512925464970228},
     {"ExpOfCoefficients", Function::kExp, -0.05, -1e-9, 2.302585092994046},
+    // Arrays whose every argument is small enough for the short series: release coefficients at
+    // common rates, and both signs up to the series' bound.
+    {"ExpOfReleaseCoefficients", Function::kExp, -0.0052, -1e-9, 2.302585092994046},
+    {"ExpSeriesRange", Function::kExp, -0x1p-5, 0x1p-5},
     {"ExpWholeRange", Function::kExp, -708.0, 709.7},
     {"ExpSubnormalResults", Function::kExp, -745.1, -708.5},
 };
