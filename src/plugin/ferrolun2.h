@@ -16,6 +16,7 @@
 #include "presets/ixml_preset.h"
 #include "presets/preset_lists.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -170,6 +171,10 @@ public:
   IntervalCounter mAutomationTimer;
   GainRider mRider;
   AutomationGainSmoother mAutomationGainSmoother;
+  // The smoothed automation gain of one piece of a block, frame by frame, as the engine takes it.
+  // A piece as long as the framework's usual block keeps the engine's pieces long.
+  static constexpr int kRidePiece = 1024;
+  std::array<double, kRidePiece> mAutomationGainPiece{};
   // The audio side's copy of the mirrors and the changes not yet applied to it.
   EngineSettings mSettings;
   std::atomic<std::uint32_t> mEngineChanges{0};

@@ -152,11 +152,10 @@ void Ferrolun2::ProcessRideBlock(double** inputs, double** outputs, int nFrames,
   if (nFrames < 1) return;
 
   // The engine takes the smoothed automation gain per frame; it is made a piece at a time.
-  constexpr int kPiece = 256;
-  double automationGain[kPiece];
-  for (int done = 0; done < nFrames; done += kPiece)
+  double* const automationGain = mAutomationGainPiece.data();
+  for (int done = 0; done < nFrames; done += kRidePiece)
   {
-    const int n = std::min(kPiece, nFrames - done);
+    const int n = std::min(kRidePiece, nFrames - done);
     mAutomationGainSmoother.ProcessBlock(mSettings.automationGain_db, automationGain, n);
     // Inputs are read before outputs are written, so buffers may be shared.
     mRider.ProcessBlock(mainL + done, mainR + done, keyL + done, keyR + done, outL + done, outR + done, n,
