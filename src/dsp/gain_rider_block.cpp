@@ -147,6 +147,9 @@ struct FourLanes
   {
     return {MaskOf<Pair>{-a, -b}, MaskOf<Pair>{-c, -d}};
   }
+  static V Join(Pair lo, Pair hi) { return {lo, hi}; }
+  static Pair Low(V v) { return v.lo; }
+  static Pair High(V v) { return v.hi; }
 };
 template <>
 struct FourLanes<vector_math::Path::kAvx2>
@@ -155,6 +158,9 @@ struct FourLanes<vector_math::Path::kAvx2>
   using Mask = MaskOf<Quad>;
   static V Make(double a, double b, double c, double d) { return V{a, b, c, d}; }
   static Mask MakeMask(bool a, bool b, bool c, bool d) { return Mask{-a, -b, -c, -d}; }
+  static V Join(Pair lo, Pair hi) { return __builtin_shufflevector(lo, hi, 0, 1, 2, 3); }
+  static Pair Low(V v) { return __builtin_shufflevector(v, v, 0, 1); }
+  static Pair High(V v) { return __builtin_shufflevector(v, v, 2, 3); }
 };
 
 // The left and right sections of one pre-filter stage. The engine designs only high- and low-pass
@@ -184,6 +190,60 @@ struct BiquadPair
     x1 = xe;
     y2 = y1;
     y1 = ya;
+    return ya;
+  }
+};
+
+// Both pre-filter stages, left and right, stepped together: {high-pass L, R, low-pass L, R}. The
+// low-pass stage runs a frame behind, on the high-pass output of the step before.
+template <vector_math::Path kPath>
+struct BiquadQuad
+{
+  using Lanes = FourLanes<kPath>;
+  using V = typename Lanes::V;
+  V x1, x2, y1, y2, nb0, nb1, nb2, na1, na2;
+
+  BiquadQuad(const Biquad& hl, const Biquad& hr, const Biquad& ll, const Biquad& lr)
+      : x1{Lanes::Make(hl.x1, hr.x1, ll.x1, lr.x1)}, x2{Lanes::Make(hl.x2, hr.x2, ll.x2, lr.x2)},
+        y1{Lanes::Make(hl.y1, hr.y1, ll.y1, lr.y1)}, y2{Lanes::Make(hl.y2, hr.y2, ll.y2, lr.y2)},
+        nb0{Lanes::Make(hl.nb0, hr.nb0, ll.nb0, lr.nb0)}, nb1{Lanes::Make(hl.nb1, hr.nb1, ll.nb1, lr.nb1)},
+        nb2{Lanes::Make(hl.nb2, hr.nb2, ll.nb2, lr.nb2)}, na1{Lanes::Make(hl.na1, hr.na1, ll.na1, lr.na1)},
+        na2{Lanes::Make(hl.na2, hr.na2, ll.na2, lr.na2)}
+  {
+  }
+
+  void StoreTo(Biquad& hl, Biquad& hr, Biquad& ll, Biquad& lr) const
+  {
+    Biquad* const sections[] = {&hl, &hr, &ll, &lr};
+    for (int i = 0; i < 4; ++i)
+    {
+      sections[i]->x1 = x1[i], sections[i]->x2 = x2[i];
+      sections[i]->y1 = y1[i], sections[i]->y2 = y2[i];
+    }
+  }
+
+  [[gnu::always_inline]] V Process(V x)
+  {
+    const V offset = Splat<V>(kBiquadOffset);
+    const V xe = x + offset;
+    const V ya = nb0 * xe + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2 + offset;
+    x2 = x1;
+    x1 = xe;
+    y2 = y1;
+    y1 = ya;
+    return ya;
+  }
+
+  // One stage only; the other keeps its state.
+  [[gnu::always_inline]] V Process(V x, bool highPass)
+  {
+    const auto lanes = Lanes::MakeMask(highPass, highPass, !highPass, !highPass);
+    const V kept[] = {x1, x2, y1, y2};
+    const V ya = Process(x);
+    x1 = Select(lanes, x1, kept[0]);
+    x2 = Select(lanes, x2, kept[1]);
+    y1 = Select(lanes, y1, kept[2]);
+    y2 = Select(lanes, y2, kept[3]);
     return ya;
   }
 };
@@ -233,10 +293,9 @@ struct DetectorQuad
     y2 = Positive(v);
   }
 
-  // The same for the head's lanes or the tail's only; the others keep their state.
-  [[gnu::always_inline]] void Process(V left, V right, bool head)
+  // The same for the lanes set in the mask; the others keep their state.
+  [[gnu::always_inline]] void Process(V left, V right, typename Lanes::Mask lanes)
   {
-    const auto lanes = Lanes::MakeMask(head, head, head, !head);
     const V kept1 = y1, kept2 = y2;
     Process(left, right);
     y1 = Select(lanes, y1, kept1);
@@ -495,8 +554,16 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
   double* const outR = io.outR;
 
   // The serial state lives in locals for the block, where the compiler can keep it in registers.
+  // With four-lane registers the fixed case runs both pre-filter stages in one, the low-pass stage a
+  // frame behind, so that its head finishes a frame one step after taking it in (kLag). (Held as
+  // pairs, the baseline path's registers would not hold that state.)
+  constexpr bool kSkewed = kFixed && kPath == vector_math::Path::kAvx2;
+  constexpr int kLag = kSkewed ? 1 : 0;
   BiquadPair highPassSection(r.mHighPassL, r.mHighPassR);
   BiquadPair lowPassSection(r.mLowPassL, r.mLowPassR);
+  BiquadQuad<kPath> sections(r.mHighPassL, r.mHighPassR, r.mLowPassL, r.mLowPassR);
+  Pair highPassed{};  // the high-pass output waiting for the low-pass stage
+  Pair pendingMain{}; // rectified main of the frame in the pre-filter
   using Lanes = FourLanes<kPath>;
   DetectorQuad<kPath> detectors(r.mKeyDetectorFast, r.mKeyDetectorSlow, r.mMainDetectorFast,
                                 r.mOutputDetectorSlow);
@@ -511,66 +578,99 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
   PeakEnvelope clip = r.mClipEnvelope;
   Pair last{0.0, 0.0};
 
-  // The head of frame hi (position hj of chunk hc: pre-filter, key and main detectors) and the tail
-  // of frame ti (position tj of chunk tc: gain follower, output, output detector and meters), either
-  // or both; the four detectors take one step.
-  const auto frame = [&](auto withHead, auto withTail, int hi, int hj, Chunk& hc, int ti, int tj,
-                         const Chunk& tc) __attribute__((always_inline))
+  // Step s of a chunk pair: the head takes frame s of chunk hc in (`in`) and finishes frame s - kLag
+  // (`out`: key and main detectors, key level); the tail (`tail`) rides frame s of chunk tc (gain
+  // follower, output, output detector and meters); the four detectors take one step. Each flag is a
+  // run-time bool or, in the hot loop, std::true_type.
+  const auto step = [&](auto in, auto out, auto tail, int s, Chunk& hc, int headAt, const Chunk& tc,
+                        int tailAt) __attribute__((always_inline))
   {
-    constexpr bool kHead = decltype(withHead)::value;
-    constexpr bool kTail = decltype(withTail)::value;
     Pair af{}, am{}, ao{};
-    if constexpr (kHead)
+    if (in)
     {
-      const Pair m = FiniteOrSilence(Pair{mainL[hi], mainR[hi]});
-      const Pair u = sideChain ? FiniteOrSilence(Pair{keyL[hi], keyR[hi]}) : m;
-      Pair f = u;
-      if (highPass) f = highPassSection.Process(f);
-      if (lowPass) f = lowPassSection.Process(f);
-      Store(hc.key + 2 * hj, u);
-      // Without look-ahead the fixed case reads only the key back.
-      if (!kFixed || lookAhead)
+      const int i = headAt + s;
+      const Pair m = FiniteOrSilence(Pair{mainL[i], mainR[i]});
+      if constexpr (kSkewed)
       {
-        Store(hc.filtered + 2 * hj, f);
-        Store(hc.main + 2 * hj, m);
+        Store(hc.key + 2 * s, m);
+        const Pair previousMain = pendingMain;
+        pendingMain = Abs(m);
+        am = previousMain;
+        const auto x = Lanes::Join(m, highPassed);
+        const auto y = out ? sections.Process(x) : sections.Process(x, true);
+        highPassed = Lanes::Low(y);
+        if (out) af = Abs(Lanes::High(y));
+        // Without look-ahead the fixed case reads only the key back.
+        if (out && lookAhead)
+        {
+          Store(hc.filtered + 2 * (s - 1), Lanes::High(y));
+          Store(hc.main + 2 * (s - 1), Load(hc.key + 2 * (s - 1)));
+        }
       }
-      af = Abs(f);
-      am = Abs(m);
-
-      if (bassRides)
+      else
       {
-        const Pair au = Abs(u);
-        const double t = (au[0] + au[1]) * 0.5;
-        transientFast.Process(t);
-        transientSlow.Process(t);
-        const double s = transientSlow.value;
-        const double q = transientFast.value;
-        const double ratio = s > p.transientThreshold ? 1.0 - std::clamp(s / q, 0.0, 1.0) : 0.0;
-        hc.transient[hj] = ratio > 0.5;
+        const Pair u = sideChain ? FiniteOrSilence(Pair{keyL[i], keyR[i]}) : m;
+        Pair f = u;
+        if (highPass) f = highPassSection.Process(f);
+        if (lowPass) f = lowPassSection.Process(f);
+        Store(hc.key + 2 * s, u);
+        // Without look-ahead the fixed case reads only the key back.
+        if (!kFixed || lookAhead)
+        {
+          Store(hc.filtered + 2 * s, f);
+          Store(hc.main + 2 * s, m);
+        }
+        af = Abs(f);
+        am = Abs(m);
+
+        if (bassRides)
+        {
+          const Pair au = Abs(u);
+          const double t = (au[0] + au[1]) * 0.5;
+          transientFast.Process(t);
+          transientSlow.Process(t);
+          const double sl = transientSlow.value;
+          const double q = transientFast.value;
+          const double ratio = sl > p.transientThreshold ? 1.0 - std::clamp(sl / q, 0.0, 1.0) : 0.0;
+          hc.transient[s] = ratio > 0.5;
+        }
       }
     }
-    bool clipped = false;
-    if constexpr (kTail)
+    else if (kSkewed && out)
     {
-      const double x = std::fabs(tc.target[tj]);
+      // The low-pass stage's last frame of the chunk.
+      const auto y = sections.Process(Lanes::Join(Pair{}, highPassed), false);
+      af = Abs(Lanes::High(y));
+      am = pendingMain;
+      if (lookAhead)
+      {
+        Store(hc.filtered + 2 * (s - 1), Lanes::High(y));
+        Store(hc.main + 2 * (s - 1), Load(hc.key + 2 * (s - 1)));
+      }
+    }
+
+    bool clipped = false;
+    if (tail)
+    {
+      const double x = std::fabs(tc.target[s]);
       if constexpr (kFixed)
       {
-        pendingRise = tc.risePending[tj];
+        pendingRise = tc.risePending[s];
         risePending = !(x > follower.value);
         follower.rise = risePending ? releaseCoefficient : pendingRise;
       }
       else
       {
-        const std::uint8_t rise = tc.rise[tj];
+        const std::uint8_t rise = tc.rise[s];
         if (rise & kRiseSet)
         {
-          follower.rise = tc.riseSet[tj];
+          follower.rise = tc.riseSet[s];
           risePending = false;
         }
         if (rise & kRisePending)
         {
           risePending = true;
-          pendingRise = tc.risePending[tj];
+          pendingRise = tc.risePending[s];
         }
         // The automatic-release coefficient is taken only once the gain rises.
         const bool take = risePending && x > follower.value;
@@ -583,64 +683,83 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
       if (focus)
       {
         // Only the pre-filter's band is ridden; the rest passes at unity.
-        const Pair f = Load(tc.filtered + 2 * tj);
-        o = (Load(tc.key + 2 * tj) - f) + g * f;
+        const Pair f = Load(tc.filtered + 2 * s);
+        o = (Load(tc.key + 2 * s) - f) + g * f;
       }
       else
-        o = g * Load(sideChain ? tc.main + 2 * tj : tc.key + 2 * tj);
+        o = g * Load(sideChain ? tc.main + 2 * s : tc.key + 2 * s);
       last = o * Splat<Pair>(p.outputGain);
-      outL[ti] = last[0];
-      outR[ti] = last[1];
+      outL[tailAt + s] = last[0];
+      outR[tailAt + s] = last[1];
       ao = Abs(last);
       clipped = std::max(ao[0], ao[1]) > 1.0;
     }
 
     const auto left = Lanes::Make(af[0], af[0], am[0], ao[0]);
     const auto right = Lanes::Make(af[1], af[1], am[1], ao[1]);
-    if constexpr (kHead && kTail)
+    if (out && tail)
       detectors.Process(left, right);
     else
-      detectors.Process(left, right, kHead);
+      detectors.Process(left, right, Lanes::MakeMask(out, out, out, tail));
     const auto level = detectors.Linear();
 
-    if constexpr (kHead)
+    if (out)
     {
-      hc.keyLevel[hj] = level[kKeyFast];
-      hc.mainLevel[hj] = level[kMainFast];
+      hc.keyLevel[s - kLag] = level[kKeyFast];
+      hc.mainLevel[s - kLag] = level[kMainFast];
       inputPeak.Process(level[kKeySlow]);
     }
-    if constexpr (kTail)
+    if (tail)
     {
       outputPeak.Process(level[kOutputSlow]);
-      idle.Process(tc.idle[tj]);
+      idle.Process(tc.idle[s]);
       clip.Process(clipped ? 1.0 : 0.0);
     }
   };
   constexpr std::true_type kYes;
-  constexpr std::false_type kNo;
+
+  // A head of F frames takes F + kLag steps; the tail of the chunk before runs alongside. The steps
+  // where all three run are the hot loop; the few others (a chunk's first and last, blocks' ends)
+  // take run-time flags.
+  const auto chunkPair = [&](Chunk & hc, int headAt, int heads, const Chunk& tc, int tailAt, int tails)
+      __attribute__((always_inline))
+  {
+    const int steps = std::max(heads > 0 ? heads + kLag : 0, tails);
+    const int hotEnd = std::min(heads, tails);
+    const auto cold = [&](int s) __attribute__((always_inline))
+    {
+      step(s < heads, s >= kLag && s < heads + kLag, s < tails, s, hc, headAt, tc, tailAt);
+    };
+    int s = 0;
+    for (; s < kLag && s < steps; ++s) cold(s);
+    for (; s < hotEnd; ++s) step(kYes, kYes, kYes, s, hc, headAt, tc, tailAt);
+    for (; s < steps; ++s) cold(s);
+  };
 
   Chunk* ready = &r.mChunks[0]; // through head and batch, waiting for the tail
   Chunk* filling = &r.mChunks[1];
   ready->frames = std::min(n, kChunkFrames);
-  for (int j = 0; j < ready->frames; ++j) frame(kYes, kNo, j, j, *ready, 0, 0, *filling);
+  chunkPair(*ready, 0, ready->frames, *filling, 0, 0);
   Batch<kPath>(r, p, *ready, io.automationGain_db);
   int headAt = ready->frames;
   int tailAt = 0;
   while (tailAt < n)
   {
     filling->frames = std::min(n - headAt, kChunkFrames);
-    const int both = std::min(filling->frames, ready->frames);
-    for (int j = 0; j < both; ++j) frame(kYes, kYes, headAt + j, j, *filling, tailAt + j, j, *ready);
-    for (int j = both; j < filling->frames; ++j) frame(kYes, kNo, headAt + j, j, *filling, 0, 0, *ready);
-    for (int j = both; j < ready->frames; ++j) frame(kNo, kYes, 0, 0, *filling, tailAt + j, j, *ready);
+    chunkPair(*filling, headAt, filling->frames, *ready, tailAt, ready->frames);
     tailAt += ready->frames;
     if (filling->frames > 0) Batch<kPath>(r, p, *filling, io.automationGain_db + headAt);
     headAt += filling->frames;
     std::swap(ready, filling);
   }
 
-  highPassSection.StoreTo(r.mHighPassL, r.mHighPassR);
-  lowPassSection.StoreTo(r.mLowPassL, r.mLowPassR);
+  if constexpr (kSkewed)
+    sections.StoreTo(r.mHighPassL, r.mHighPassR, r.mLowPassL, r.mLowPassR);
+  else
+  {
+    highPassSection.StoreTo(r.mHighPassL, r.mHighPassR);
+    lowPassSection.StoreTo(r.mLowPassL, r.mLowPassR);
+  }
   detectors.StoreTo(r.mKeyDetectorFast, r.mKeyDetectorSlow, r.mMainDetectorFast, r.mOutputDetectorSlow);
   r.mInputPeakEnvelope = inputPeak;
   r.mTransientFast = transientFast;
