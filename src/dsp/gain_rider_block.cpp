@@ -234,7 +234,7 @@ struct BiquadQuad
     return ya;
   }
 
-  // One stage only; the other keeps its state.
+  // One stage only (the high-pass one if highPass); the other keeps its state.
   [[gnu::always_inline]] V Process(V x, bool highPass)
   {
     const auto lanes = Lanes::MakeMask(highPass, highPass, !highPass, !highPass);
@@ -586,66 +586,66 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
                         int tailAt) __attribute__((always_inline))
   {
     Pair af{}, am{}, ao{};
-    if (in)
+    if constexpr (kSkewed)
     {
-      const int i = headAt + s;
-      const Pair m = FiniteOrSilence(Pair{mainL[i], mainR[i]});
-      if constexpr (kSkewed)
+      if (in || out)
       {
-        Store(hc.key + 2 * s, m);
-        const Pair previousMain = pendingMain;
-        pendingMain = Abs(m);
-        am = previousMain;
+        Pair m{};
+        if (in)
+        {
+          m = FiniteOrSilence(Pair{mainL[headAt + s], mainR[headAt + s]});
+          Store(hc.key + 2 * s, m);
+        }
+        // The high-pass stage takes frame s, the low-pass stage frame s - 1.
         const auto x = Lanes::Join(m, highPassed);
-        const auto y = out ? sections.Process(x) : sections.Process(x, true);
-        highPassed = Lanes::Low(y);
-        if (out) af = Abs(Lanes::High(y));
-        // Without look-ahead the fixed case reads only the key back.
-        if (out && lookAhead)
+        const auto y = in && out ? sections.Process(x) : sections.Process(x, in);
+        if (out)
         {
-          Store(hc.filtered + 2 * (s - 1), Lanes::High(y));
-          Store(hc.main + 2 * (s - 1), Load(hc.key + 2 * (s - 1)));
+          const Pair f = Lanes::High(y);
+          af = Abs(f);
+          am = pendingMain;
+          // Without look-ahead the fixed case reads only the key back.
+          if (lookAhead)
+          {
+            Store(hc.filtered + 2 * (s - 1), f);
+            Store(hc.main + 2 * (s - 1), Load(hc.key + 2 * (s - 1)));
+          }
         }
-      }
-      else
-      {
-        const Pair u = sideChain ? FiniteOrSilence(Pair{keyL[i], keyR[i]}) : m;
-        Pair f = u;
-        if (highPass) f = highPassSection.Process(f);
-        if (lowPass) f = lowPassSection.Process(f);
-        Store(hc.key + 2 * s, u);
-        // Without look-ahead the fixed case reads only the key back.
-        if (!kFixed || lookAhead)
+        if (in)
         {
-          Store(hc.filtered + 2 * s, f);
-          Store(hc.main + 2 * s, m);
-        }
-        af = Abs(f);
-        am = Abs(m);
-
-        if (bassRides)
-        {
-          const Pair au = Abs(u);
-          const double t = (au[0] + au[1]) * 0.5;
-          transientFast.Process(t);
-          transientSlow.Process(t);
-          const double sl = transientSlow.value;
-          const double q = transientFast.value;
-          const double ratio = sl > p.transientThreshold ? 1.0 - std::clamp(sl / q, 0.0, 1.0) : 0.0;
-          hc.transient[s] = ratio > 0.5;
+          highPassed = Lanes::Low(y);
+          pendingMain = Abs(m);
         }
       }
     }
-    else if (kSkewed && out)
+    else if (in)
     {
-      // The low-pass stage's last frame of the chunk.
-      const auto y = sections.Process(Lanes::Join(Pair{}, highPassed), false);
-      af = Abs(Lanes::High(y));
-      am = pendingMain;
-      if (lookAhead)
+      const int i = headAt + s;
+      const Pair m = FiniteOrSilence(Pair{mainL[i], mainR[i]});
+      const Pair u = sideChain ? FiniteOrSilence(Pair{keyL[i], keyR[i]}) : m;
+      Pair f = u;
+      if (highPass) f = highPassSection.Process(f);
+      if (lowPass) f = lowPassSection.Process(f);
+      Store(hc.key + 2 * s, u);
+      // Without look-ahead the fixed case reads only the key back.
+      if (!kFixed || lookAhead)
       {
-        Store(hc.filtered + 2 * (s - 1), Lanes::High(y));
-        Store(hc.main + 2 * (s - 1), Load(hc.key + 2 * (s - 1)));
+        Store(hc.filtered + 2 * s, f);
+        Store(hc.main + 2 * s, m);
+      }
+      af = Abs(f);
+      am = Abs(m);
+
+      if (bassRides)
+      {
+        const Pair au = Abs(u);
+        const double t = (au[0] + au[1]) * 0.5;
+        transientFast.Process(t);
+        transientSlow.Process(t);
+        const double sl = transientSlow.value;
+        const double q = transientFast.value;
+        const double ratio = sl > p.transientThreshold ? 1.0 - std::clamp(sl / q, 0.0, 1.0) : 0.0;
+        hc.transient[s] = ratio > 0.5;
       }
     }
 

@@ -46,7 +46,7 @@ RideSettings With(auto change)
 
 // Changes settings while a ride runs, as a host would: at fixed moments, and every frame in Read
 // mode. Both engines get the same reconfiguration calls.
-constexpr double kScriptMoments_s[] = {0.6, 0.9, 1.1, 1.3, 1.6, 2.0, 2.4, 2.6};
+constexpr double kScriptMoments_s[] = {0.6, 0.9, 1.1, 1.3, 1.6, 2.0, 2.2, 2.25, 2.3, 2.35, 2.4, 2.6};
 
 template <typename Plain>
 void RunScript(RideSettings& s, std::size_t i, double fs, GainRider& engine, Plain& plain)
@@ -82,6 +82,13 @@ void RunScript(RideSettings& s, std::size_t i, double fs, GainRider& engine, Pla
     engine.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
     plain.SetAttackRelease(s.attack_ms, s.release_ms, s.preFilter, fs);
   }
+  // Modes that read back what the look-ahead delayed while they were off: the main input, then the
+  // filtered key.
+  if (i == at(2.2) && s.sideChainMode == GainRider::kSideChainOff) s.sideChainMode = GainRider::kSideChainFix;
+  if (i == at(2.25) && s.sideChainMode == GainRider::kSideChainFix)
+    s.sideChainMode = GainRider::kSideChainOff;
+  if (i == at(2.3)) s.filterFocus = 1;
+  if (i == at(2.35)) s.filterFocus = 0;
   if (i == at(2.4)) s.autoRelease = 1 - s.autoRelease;
   if (i == at(2.6)) s.outputGain_db = 4.5;
 }
