@@ -695,6 +695,10 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
       clipped = std::max(ao[0], ao[1]) > 1.0;
     }
 
+    // The lanes of a part that does not run are masked. They take another lane's input rather than a
+    // constant, which the compiler would insert with an instruction valgrind cannot run.
+    if (!tail) ao = am;
+    if (!out) af = am = ao;
     const auto left = Lanes::Make(af[0], af[0], am[0], ao[0]);
     const auto right = Lanes::Make(af[1], af[1], am[1], ao[1]);
     if (out && tail)
