@@ -203,8 +203,10 @@ void ScaledLog(const double* x, double* out, int n, double scale, Path path)
 void ExpOfScaled(const double* x, double* out, int n, double scale, Path path)
 {
   // One choice for the whole array, so that every path takes the same kernel for every value.
-  bool small = true;
-  for (int i = 0; i < n; ++i) small &= std::fabs(x[i] * scale) <= kSeriesBound;
+  // (An integer flag, which the compiler can vectorise.)
+  std::int64_t large = 0;
+  for (int i = 0; i < n; ++i) large |= !(std::fabs(x[i] * scale) <= kSeriesBound);
+  const bool small = large == 0;
 #ifdef FERROLUN2_HAS_AVX2_PATH
   if (path == Path::kAvx2 && Supports(Path::kAvx2))
     return small ? ApplyAvx2<Kernel::kExpSeries>(x, out, n, scale)
