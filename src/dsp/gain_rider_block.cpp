@@ -163,29 +163,18 @@ struct FourLanes<vector_math::Path::kAvx2>
   static Pair High(V v) { return __builtin_shufflevector(v, v, 2, 3); }
 };
 
-// The left and right sections of one pre-filter stage. The engine designs only high- and low-pass
-// sections (or leaves them cleared), which all take the plain step.
-struct BiquadPair
+// Pre-filter sections stepped lane by lane. The engine designs only high- and low-pass sections (or
+// leaves them cleared), which all take the plain step.
+template <typename V>
+struct BiquadLanes
 {
-  Pair x1, x2, y1, y2, nb0, nb1, nb2, na1, na2;
+  V x1, x2, y1, y2, nb0, nb1, nb2, na1, na2;
 
-  BiquadPair(const Biquad& l, const Biquad& r)
-      : x1{l.x1, r.x1}, x2{l.x2, r.x2}, y1{l.y1, r.y1}, y2{l.y2, r.y2}, nb0{l.nb0, r.nb0}, nb1{l.nb1, r.nb1},
-        nb2{l.nb2, r.nb2}, na1{l.na1, r.na1}, na2{l.na2, r.na2}
+  [[gnu::always_inline]] V Process(V x)
   {
-  }
-
-  void StoreTo(Biquad& l, Biquad& r) const
-  {
-    l.x1 = x1[0], l.x2 = x2[0], l.y1 = y1[0], l.y2 = y2[0];
-    r.x1 = x1[1], r.x2 = x2[1], r.y1 = y1[1], r.y2 = y2[1];
-  }
-
-  [[gnu::always_inline]] Pair Process(Pair x)
-  {
-    const Pair offset = Splat<Pair>(kBiquadOffset);
-    const Pair xe = x + offset;
-    const Pair ya = nb0 * xe + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2 + offset;
+    const V offset = Splat<V>(kBiquadOffset);
+    const V xe = x + offset;
+    const V ya = nb0 * xe + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2 + offset;
     x2 = x1;
     x1 = xe;
     y2 = y1;
@@ -194,21 +183,38 @@ struct BiquadPair
   }
 };
 
+// The left and right sections of one pre-filter stage.
+struct BiquadPair : BiquadLanes<Pair>
+{
+  BiquadPair(const Biquad& l, const Biquad& r)
+      : BiquadLanes<Pair>{{l.x1, r.x1},   {l.x2, r.x2},   {l.y1, r.y1},   {l.y2, r.y2},  {l.nb0, r.nb0},
+                          {l.nb1, r.nb1}, {l.nb2, r.nb2}, {l.na1, r.na1}, {l.na2, r.na2}}
+  {
+  }
+
+  void StoreTo(Biquad& l, Biquad& r) const
+  {
+    l.x1 = x1[0], l.x2 = x2[0], l.y1 = y1[0], l.y2 = y2[0];
+    r.x1 = x1[1], r.x2 = x2[1], r.y1 = y1[1], r.y2 = y2[1];
+  }
+};
+
 // Both pre-filter stages, left and right, stepped together: {high-pass L, R, low-pass L, R}. The
 // low-pass stage runs a frame behind, on the high-pass output of the step before.
 template <vector_math::Path kPath>
-struct BiquadQuad
+struct BiquadQuad : BiquadLanes<typename FourLanes<kPath>::V>
 {
   using Lanes = FourLanes<kPath>;
   using V = typename Lanes::V;
-  V x1, x2, y1, y2, nb0, nb1, nb2, na1, na2;
+  using Base = BiquadLanes<V>;
+  using Base::x1, Base::x2, Base::y1, Base::y2;
 
   BiquadQuad(const Biquad& hl, const Biquad& hr, const Biquad& ll, const Biquad& lr)
-      : x1{Lanes::Make(hl.x1, hr.x1, ll.x1, lr.x1)}, x2{Lanes::Make(hl.x2, hr.x2, ll.x2, lr.x2)},
-        y1{Lanes::Make(hl.y1, hr.y1, ll.y1, lr.y1)}, y2{Lanes::Make(hl.y2, hr.y2, ll.y2, lr.y2)},
-        nb0{Lanes::Make(hl.nb0, hr.nb0, ll.nb0, lr.nb0)}, nb1{Lanes::Make(hl.nb1, hr.nb1, ll.nb1, lr.nb1)},
-        nb2{Lanes::Make(hl.nb2, hr.nb2, ll.nb2, lr.nb2)}, na1{Lanes::Make(hl.na1, hr.na1, ll.na1, lr.na1)},
-        na2{Lanes::Make(hl.na2, hr.na2, ll.na2, lr.na2)}
+      : Base{Lanes::Make(hl.x1, hr.x1, ll.x1, lr.x1),     Lanes::Make(hl.x2, hr.x2, ll.x2, lr.x2),
+             Lanes::Make(hl.y1, hr.y1, ll.y1, lr.y1),     Lanes::Make(hl.y2, hr.y2, ll.y2, lr.y2),
+             Lanes::Make(hl.nb0, hr.nb0, ll.nb0, lr.nb0), Lanes::Make(hl.nb1, hr.nb1, ll.nb1, lr.nb1),
+             Lanes::Make(hl.nb2, hr.nb2, ll.nb2, lr.nb2), Lanes::Make(hl.na1, hr.na1, ll.na1, lr.na1),
+             Lanes::Make(hl.na2, hr.na2, ll.na2, lr.na2)}
   {
   }
 
@@ -222,17 +228,7 @@ struct BiquadQuad
     }
   }
 
-  [[gnu::always_inline]] V Process(V x)
-  {
-    const V offset = Splat<V>(kBiquadOffset);
-    const V xe = x + offset;
-    const V ya = nb0 * xe + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2 + offset;
-    x2 = x1;
-    x1 = xe;
-    y2 = y1;
-    y1 = ya;
-    return ya;
-  }
+  using Base::Process;
 
   // One stage only (the high-pass one if highPass); the other keeps its state.
   [[gnu::always_inline]] V Process(V x, bool highPass)
@@ -595,6 +591,8 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
         {
           m = FiniteOrSilence(Pair{mainL[headAt + s], mainR[headAt + s]});
           Store(hc.key + 2 * s, m);
+          // Without look-ahead the fixed case reads only the key back.
+          if (lookAhead) Store(hc.main + 2 * s, m);
         }
         // The high-pass stage takes frame s, the low-pass stage frame s - 1.
         const auto x = Lanes::Join(m, highPassed);
@@ -604,12 +602,7 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
           const Pair f = Lanes::High(y);
           af = Abs(f);
           am = pendingMain;
-          // Without look-ahead the fixed case reads only the key back.
-          if (lookAhead)
-          {
-            Store(hc.filtered + 2 * (s - 1), f);
-            Store(hc.main + 2 * (s - 1), Load(hc.key + 2 * (s - 1)));
-          }
+          if (lookAhead) Store(hc.filtered + 2 * (s - 1), f);
         }
         if (in)
         {
