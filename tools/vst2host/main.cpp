@@ -1,10 +1,6 @@
 // ferrolun2-vst2host: loads a VST2 library like a Linux host and shows or renders through it.
+#include "host_audio/command_main.h"
 #include "vst2host/commands.h"
-
-#include <exception>
-#include <iostream>
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -21,32 +17,10 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv)
 {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "-h" || args[0] == "--help" || args[0] == "help")
-  {
-    std::cout << kUsage;
-    return args.empty() ? 2 : 0;
-  }
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  try
-  {
-    if (args[0] == "info")
-      vst2host::cli::runInfo(rest, std::cout);
-    else if (args[0] == "render")
-      vst2host::cli::runRender(rest, std::cout);
-    else if (args[0] == "editor")
-      vst2host::cli::runEditor(rest, std::cout);
-    else
-    {
-      std::cerr << "ferrolun2-vst2host: unknown command \"" << args[0] << "\"\n" << kUsage;
-      return 2;
-    }
-  }
-  catch (const std::exception& e)
-  {
-    std::cout.flush();
-    std::cerr << "ferrolun2-vst2host: error: " << e.what() << '\n';
-    return 1;
-  }
-  return 0;
+  static constexpr host_audio::HostCommand kCommands[] = {
+      {"info", vst2host::cli::runInfo},
+      {"render", vst2host::cli::runRender},
+      {"editor", vst2host::cli::runEditor},
+  };
+  return host_audio::RunHostCommand(argc, argv, "ferrolun2-vst2host", kUsage, kCommands);
 }
