@@ -1,10 +1,8 @@
-// What the VST2 library exports: VSTPluginMain, its older name main, and the library entry that runs
-// when the host loads the library.
+// What the VST2 library exports: VSTPluginMain and its older name main. Its library entry is
+// library_entry.cpp.
 #include "plugin/ferrolun2.h"
 
-#include "framework/core/module_handle.h"
 #include "framework/formats/vst2/vst2_abi.h"
-#include "framework/formats/vst2/vst2_module_handle.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,13 +11,6 @@
 
 namespace
 {
-
-/** The library entry: keeps the library's handle for the framework, before any host call. */
-__attribute__((constructor)) void LibraryEntry()
-{
-  static const char sAnchor = 0;
-  iplug::gHINSTANCE = iplug::LoadedLibraryHandle(&sAnchor);
-}
 
 /** Gives every preset slot that holds nothing yet the current state, named "Empty". */
 void FillEmptyPresets(Ferrolun2& plugin)

@@ -2,7 +2,7 @@
 // calls to the host and on which thread they come, and calls made wrong.
 #include "test_effect.h"
 
-#include "framework/formats/vst2/vst2_module_handle.h"
+#include "framework/core/module_handle.h"
 
 #include <gtest/gtest.h>
 

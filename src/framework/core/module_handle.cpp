@@ -1,4 +1,4 @@
-#include "framework/formats/vst2/vst2_module_handle.h"
+#include "framework/core/module_handle.h"
 
 #include <dlfcn.h>
 
