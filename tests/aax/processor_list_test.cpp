@@ -201,9 +201,13 @@ TEST_F(ProcessorListTest, LongChainOnASmallStack)
   EXPECT_EQ(log.size(), 4u * kCount); // three settings and the deletion of each item
 }
 
-TEST(ProcessorList, DeleteItemIgnoresNull)
+TEST(ProcessorList, DeleteItemDeletesAnItemAndIgnoresNull)
 {
+  std::vector<std::string> log;
   ProcessorList::DeleteItem(nullptr);
+  ProcessorList::DeleteItem(std::make_unique<FakeItem>(log, "a", 1.0, 0.0).release());
+  ProcessorList::DeleteItem(nullptr);
+  EXPECT_EQ(log, std::vector<std::string>{"a deleted"});
 }
 
 // Null items may be appended; look-ups give them back as null and the passes skip them.
