@@ -56,12 +56,15 @@ TEST(ShapeLinearCustom, EvaluatesEachSegmentInItsFixedForm)
   EXPECT_EQ(TargetLevelShape().InterpolateValue(0.5), -17.999999999999996);
 }
 
+// A point lies on the segment that starts there, the last point on the segment that ends there. Only
+// the last bit tells the segments apart: on -72..-36, -36 gives 0.16666666666666666, and on -36..-24,
+// -24 gives 0.3333333333333333.
 TEST(ShapeLinearCustom, APointStartsTheSegmentAboveIt)
 {
   const ShapeLinearCustom shape = TargetLevelShape();
-  // -36 lies on the segment -36..-24, and the last point on the segment that ends there.
-  EXPECT_NEAR(shape.InterpolateNormalized(-36.0), 1.0 / 6.0, 1e-15);
-  EXPECT_NEAR(shape.InterpolateNormalized(0.0), 1.0, 1e-15);
+  const Mapping toPosition[] = {{-36.0, 0.16666666666666663}, {-24.0, 0.33333333333333326}, {0.0, 1.0}};
+  for (const Mapping& m : toPosition) EXPECT_EQ(shape.InterpolateNormalized(m.in), m.out) << m.in;
+  EXPECT_EQ(shape.InterpolateValue(1.0 / 3.0), -23.999999999999996) << "not -24 of the segment below";
 }
 
 TEST(ShapeLinearCustom, EmptyAndSinglePointShapes)
