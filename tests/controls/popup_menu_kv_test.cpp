@@ -115,9 +115,15 @@ TEST_F(PopupMenuKV, TenEntriesShowFrameIPlusOneForEntryI)
     f.Frame();
     EXPECT_EQ(FrameAt(*f.graphics, 205, 356), entry + 1);
   }
+
+  // Until the scale changes the control holds a stand-in under the same name: grey frames, scale 1.
+  const auto grey = gfxtest::MakeFramesPNG(62, 21, std::vector<IColor>(10, IColor(255, 60, 60, 60)));
+  filter->SetBitmap(IBitmapHandle(DecodePNG(grey.data(), grey.size()), 10, false, "filter.png", 1));
   f.graphics->SetScreenScale(2.f);
-  EXPECT_TRUE(filter->GetBitmap().IsValid()) << "reloaded for the new screen scale";
-  EXPECT_EQ(filter->GetBitmap().ResourceName(), "filter.png");
+  const IBitmapHandle loaded = f.graphics->LoadBitmapResource("filter.png", 10, false, 2);
+  EXPECT_EQ(filter->GetBitmap().Image(), loaded.Image()) << "reloaded for the new screen scale";
+  EXPECT_EQ(filter->GetBitmap().Scale(), loaded.Scale());
+  EXPECT_EQ(filter->GetBitmap().N(), 10);
   f.Frame();
   EXPECT_EQ(FrameAt(*f.graphics, 205, 356), 10);
 }
