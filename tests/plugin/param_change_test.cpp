@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 using iplug::ParamSource;
 using namespace Steinberg;
@@ -244,16 +246,63 @@ INSTANTIATE_TEST_SUITE_P(Hosts, LatencyStep,
                                            LatencyCase{"Ableton Live", false}, LatencyCase{"ProTools", false},
                                            LatencyCase{"Ardour", false}));
 
+/** A host's component handler that records the edits it is told of. */
+class HostEdits final : public Vst::IComponentHandler
+{
+public:
+  tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+  {
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  uint32 PLUGIN_API addRef() override { return 1; }
+  uint32 PLUGIN_API release() override { return 1; }
+  tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
+  tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue value) override
+  {
+    edits.emplace_back(int(id), value);
+    return kResultOk;
+  }
+  tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
+  tresult PLUGIN_API restartComponent(int32) override { return kResultOk; }
+
+  std::vector<std::pair<int, double>> edits;
+};
+
+// The equal value reaches neither the host nor the controls; another one reaches both. The host is
+// told on the way out of its next call on the UI thread.
 TEST(ParamChange, SetParamIfChangedLeavesAnEqualValueAlone)
 {
+  HostEdits host;
   const auto plugin = MakePlugin();
+  const auto hostCall = [&] { plugin->setComponentHandler(&host); };
+  iplug::igraphics::IGraphics* const g = plugin->OpenEditor();
+  ASSERT_NE(g, nullptr);
+  iplug::igraphics::IControl* knob = nullptr;
+  for (int i = 0; i < g->ControlCount() && !knob; ++i)
+    if (g->ControlAt(i)->GetParamIdx() == kRelease_ms) knob = g->ControlAt(i);
+  ASSERT_NE(knob, nullptr);
+  hostCall();
+  host.edits.clear();
+  knob->PutValue(0.125); // a value the parameter does not have, as in the middle of a drag
+
   plugin->SetParamIfChanged(kRelease_ms, 2000.0);
-  EXPECT_EQ(plugin->GetParam(kRelease_ms)->Value(), 2000.0);
+  hostCall();
+  EXPECT_TRUE(host.edits.empty()) << "the host is not told";
+  EXPECT_EQ(knob->GetValue(), 0.125) << "the control is not touched";
+
   plugin->SetParamIfChanged(kRelease_ms, 1234.0);
+  hostCall();
+  const double normalized = plugin->GetParam(kRelease_ms)->GetNormalized();
   EXPECT_DOUBLE_EQ(plugin->GetParam(kRelease_ms)->Value(), 1234.0);
+  EXPECT_EQ(host.edits, (std::vector<std::pair<int, double>>{{kRelease_ms, normalized}}));
+  EXPECT_EQ(knob->GetValue(), normalized);
   EXPECT_EQ(plugin->mRelease_ms, 2000.0) << "the caller updates the mirror";
+
   plugin->SetParamIfChanged(kRelease_ms, std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(plugin->GetParam(kRelease_ms)->Value(), 2000.0) << "a NaN is set, as the default";
+  plugin->CloseEditor();
+  plugin->setComponentHandler(nullptr);
 }
 
 TEST(EngineHandOver, ChangesReachTheEngineAtTheNextBlockAsOneWhole)
