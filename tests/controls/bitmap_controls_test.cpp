@@ -84,12 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"switch7.png", 7, {1 / 6.0, 2 / 6.0, 3 / 6.0, 4 / 6.0, 5 / 6.0, 1.0, 0.0}},
                       SwitchCase{"switch1.png", 1, {1.0, 0.0, 1.0}}));
 
+// The invisible twin on top has a bitmap of its own, grey in both frames: were it drawn, its grey
+// would hide the shown switch's frame.
 TEST_F(BitmapControl, ASwitchSetsItsParameterInsideAGestureAndItsTwinFollows)
 {
+  f.AddResource("grey2.png", gfxtest::MakeFramesPNG(20, 20, std::vector<IColor>(2, IColor(255, 60, 60, 60))));
   auto* shown = Add(std::make_unique<IBSwitchControlKV>(10, 10, kPower, Bitmap("switch2.png", 2), true));
-  auto* invisible = Add(std::make_unique<IBSwitchControlKV>(10, 10, kPower, Bitmap("switch2.png", 2), false));
+  auto* invisible = Add(std::make_unique<IBSwitchControlKV>(10, 10, kPower, Bitmap("grey2.png", 2), false));
   f.Frame();
-  EXPECT_EQ(FrameAt(*f.graphics, 15, 15), 2) << "the parameter is On";
+  EXPECT_EQ(FrameAt(*f.graphics, 15, 15), 2) << "the parameter is On, and the twin draws nothing";
 
   Click(15, 15);
   EXPECT_EQ(Log(), (Lines{"begin 1", "send 1 0.000", "change 1", "end 1"}))
