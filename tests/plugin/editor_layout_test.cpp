@@ -5,6 +5,8 @@
 #include "controls/ib_info_menu_kv.h"
 #include "controls/ib_preset_menu_kv.h"
 #include "editor/meter_scale.h"
+#include "framework/graphics/control_bases.h"
+#include "resources/panel_layout.h"
 
 #include <cctype>
 #include <cmath>
@@ -22,66 +24,76 @@ using iplug::igraphics::IRect;
 struct Row
 {
   int index;
-  IRect bounds; // (x, y, w, h)
+  IRect bounds; // where the artwork has it
   int param;
   const char* tooltip;
   int tag = -1;
 };
 
-IRect Box(float x, float y, float w, float h)
+namespace art = ferrolun2::art;
+
+// A rectangle at a spot of the artwork; the sizes not in the artwork's geometry are its bitmaps' frames.
+IRect Box(art::Spot at, double w, double h)
 {
-  return {x, y, x + w, y + h};
+  return {float(at.x), float(at.y), float(at.x + w), float(at.y + h)};
 }
+
+constexpr art::Spot kCorner{0, 0};
+constexpr double kKnob = art::kKnobSize, kLink = art::kLinkSize, kLed = art::kLedSize;
+constexpr double kButtonW = art::kButtonWidth, kButtonH = art::kButtonHeight;
 
 // The hidden parameter holders (0 to 3) and the background (4) come first.
 const std::vector<Row> kRows = {
-    {0, Box(0, 0, 0, 0), kGUIScale, ""},
-    {1, Box(0, 0, 0, 0), kTooltips, ""},
-    {2, Box(0, 0, 0, 0), kOnlineUpdateCheck, ""},
-    {3, Box(0, 0, 0, 0), kAutomationGain_db, ""},
-    {4, Box(0, 0, 626, 504), -1, ""},
-    {5, Box(395, 178, 34, 32), kPower, "Power on/off"},
-    {6, Box(454, 15, 23, 23), kGainAutomationMode, "Automation data off/write/read"},
-    {7, Box(35, 40, 47, 20), kSideChainMode, "Side chain off/follow/fix"},
-    {8, Box(195, 254, 20, 20), kLinkAR, "Link attack/release off/on"},
-    {9, Box(128, 255, 62, 62), kAttack_ms, "Attack"},
-    {10, Box(220, 255, 62, 62), kRelease_ms, "Release"},
-    {11, Box(293, 255, 28, 38), kAutoRel, "Auto release off/on"},
-    {12, Box(25, 80, 70, 382), kTargetLevel_db, "Target level"},
-    {13, Box(529, 80, 70, 382), kOutputGain_db, "Output gain"},
-    {14, Box(343, 381, 62, 62), kNoiseLevel_db, "Noise level"},
-    {15, Box(410, 254, 20, 20), kLinkMinMax, "Link min/max"},
-    {16, Box(343, 255, 62, 62), kMinGain_db, "Minimum gain reduction"},
-    {17, Box(435, 255, 62, 62), kMaxGain_db, "Maximum gain reduction"},
-    {18, Box(435, 381, 62, 62), kIdleGain_db, "Idle gain"},
-    {19, Box(293, 409, 28, 38), kPreDelay, "Pre-delay off/on"},
-    {20, Box(174, 346, 62, 21), kPreFilter, "Pre-filter menue"},
-    {21, Box(128, 381, 62, 62), kLC_hz, "LC frequency"},
-    {22, Box(220, 381, 62, 62), kHC_hz, "HC frequency"},
-    {23, Box(293, 364, 28, 38), kFilterFocus, "Filter focus off/on"},
-    {24, Box(258, 148, 40, 17), kVUMeterMode, ""},
-    {25, Box(118, 152, 40, 12), kTargetLevel_db, ""},
-    {26, Box(118, 57, 188, 116), -1, ""},
-    {27, Box(118, 57, 188, 116), -1, ""},
-    {28, Box(118, 57, 188, 116), -1, ""},
-    {29, Box(115, 54, 194, 122), -1, ""},
-    {30, Box(258, 148, 40, 17), kVUMeterMode, "Toggles in/out meter"},
-    {31, Box(202, 182, 20, 20), -1, "Lights if signal is above 0dB"},
-    {32, Box(318, 57, 188, 116), -1, ""},
-    {33, Box(310, 152, 40, 12), kMinGain_db, ""},
-    {34, Box(454, 152, 40, 12), kMaxGain_db, ""},
-    {35, Box(315, 54, 194, 122), -1, ""},
-    {36, Box(315, 54, 194, 122), -1, ""},
-    {37, Box(351, 182, 20, 20), -1, "Lights if processor is idle"},
-    {38, Box(453, 182, 20, 20), -1, "Lights if processor is riding"},
-    {39, IRect{226, 14, 452, 38}, -1, "Preset menu", Ferrolun2::kPresetMenuTag},
-    {40, Box(198, 14, 24, 24), -1, "Plugin info and options", Ferrolun2::kInfoMenuTag},
-    {41, Box(186, 13, 12, 24), -1, "Click to check for updates"},
+    {0, Box(kCorner, 0, 0), kGUIScale, ""},
+    {1, Box(kCorner, 0, 0), kTooltips, ""},
+    {2, Box(kCorner, 0, 0), kOnlineUpdateCheck, ""},
+    {3, Box(kCorner, 0, 0), kAutomationGain_db, ""},
+    {4, Box(kCorner, art::kPanelWidth, art::kPanelHeight), -1, ""},
+    {5, Box(art::kPowerSwitch, 34, 32), kPower, "Power on/off"},
+    {6, Box(art::kAutomationMenu, 23, 23), kGainAutomationMode, "Automation data off/write/read"},
+    {7, Box(art::kSideChainMenu, 47, 20), kSideChainMode, "Side chain off/follow/fix"},
+    {8, Box(art::kLinkAttackRelease, kLink, kLink), kLinkAR, "Link attack/release off/on"},
+    {9, Box(art::kAttackKnob, kKnob, kKnob), kAttack_ms, "Attack"},
+    {10, Box(art::kReleaseKnob, kKnob, kKnob), kRelease_ms, "Release"},
+    {11, Box(art::kAutoReleaseButton, kButtonW, kButtonH), kAutoRel, "Auto release off/on"},
+    {12, Box(art::kTargetFader, art::kFaderWidth, art::kFaderTrackHeight), kTargetLevel_db, "Target level"},
+    {13, Box(art::kOutputFader, art::kFaderWidth, art::kFaderTrackHeight), kOutputGain_db, "Output gain"},
+    {14, Box(art::kNoiseKnob, kKnob, kKnob), kNoiseLevel_db, "Noise level"},
+    {15, Box(art::kLinkMinMax, kLink, kLink), kLinkMinMax, "Link min/max"},
+    {16, Box(art::kMinGainKnob, kKnob, kKnob), kMinGain_db, "Minimum gain reduction"},
+    {17, Box(art::kMaxGainKnob, kKnob, kKnob), kMaxGain_db, "Maximum gain reduction"},
+    {18, Box(art::kIdleKnob, kKnob, kKnob), kIdleGain_db, "Idle gain"},
+    {19, Box(art::kPreDelayButton, kButtonW, kButtonH), kPreDelay, "Pre-delay off/on"},
+    {20, Box(art::kFilterMenu, 62, 21), kPreFilter, "Pre-filter menue"},
+    {21, Box(art::kLowCutKnob, kKnob, kKnob), kLC_hz, "LC frequency"},
+    {22, Box(art::kHighCutKnob, kKnob, kKnob), kHC_hz, "HC frequency"},
+    {23, Box(art::kFocusButton, kButtonW, kButtonH), kFilterFocus, "Filter focus off/on"},
+    {24, Box(art::kMeterModeSwitch, 40, 17), kVUMeterMode, ""},
+    {25, Box(art::kTargetReadout, art::kReadoutWidth, art::kReadoutHeight), kTargetLevel_db, ""},
+    {26, Box(art::kLeftNeedles, art::kNeedleWidth, art::kNeedleHeight), -1, ""},
+    {27, Box(art::kLeftNeedles, art::kNeedleWidth, art::kNeedleHeight), -1, ""},
+    {28, Box(art::kLeftNeedles, art::kNeedleWidth, art::kNeedleHeight), -1, ""},
+    {29, Box(art::kLeftGlass, art::kGlassWidth, art::kGlassHeight), -1, ""},
+    {30, Box(art::kMeterModeSwitch, 40, 17), kVUMeterMode, "Toggles in/out meter"},
+    {31, Box(art::kClipLed, kLed, kLed), -1, "Lights if signal is above 0dB"},
+    {32, Box(art::kRightNeedles, art::kNeedleWidth, art::kNeedleHeight), -1, ""},
+    {33, Box(art::kMinGainReadout, art::kReadoutWidth, art::kReadoutHeight), kMinGain_db, ""},
+    {34, Box(art::kMaxGainReadout, art::kReadoutWidth, art::kReadoutHeight), kMaxGain_db, ""},
+    {35, Box(art::kRightGlass, art::kGlassWidth, art::kGlassHeight), -1, ""},
+    {36, Box(art::kRightGlass, art::kGlassWidth, art::kGlassHeight), -1, ""},
+    {37, Box(art::kIdleLed, kLed, kLed), -1, "Lights if processor is idle"},
+    {38, Box(art::kRideLed, kLed, kLed), -1, "Lights if processor is riding"},
+    // The preset bar: its menu area starts left of the drawn name box, and ends with the next button.
+    {39,
+     IRect{226, float(art::kNextPreset.y), float(art::kNextPreset.x + 24), float(art::kNextPreset.y + 24)},
+     -1, "Preset menu", Ferrolun2::kPresetMenuTag},
+    {40, Box(art::kPluginMenu, 24, 24), -1, "Plugin info and options", Ferrolun2::kInfoMenuTag},
+    {41, Box(art::kUpdateIcon, 12, 24), -1, "Click to check for updates"},
 };
 
 using EditorLayout = EditorFixture;
 
-TEST_F(EditorLayout, EveryControlStandsWhereTheTablePutsIt)
+TEST_F(EditorLayout, EveryControlStandsWhereTheArtworkHasIt)
 {
   ASSERT_EQ(g->ControlCount(), static_cast<int>(kRows.size()));
   for (const Row& row : kRows)
@@ -98,8 +110,17 @@ TEST_F(EditorLayout, EveryControlStandsWhereTheTablePutsIt)
       EXPECT_EQ(c->GetTooltip(), row.tooltip);
     }
   }
-  EXPECT_NE(dynamic_cast<IBPresetMenuKV*>(g->ControlByTag(Ferrolun2::kPresetMenuTag)), nullptr);
+  const auto* presets = dynamic_cast<IBPresetMenuKV*>(g->ControlByTag(Ferrolun2::kPresetMenuTag));
+  ASSERT_NE(presets, nullptr);
+  EXPECT_EQ(presets->mNameArea,
+            (IRect{float(art::kPresetNameLeftTop.x), float(art::kPresetNameLeftTop.y),
+                   float(art::kPresetNameRightBottom.x), float(art::kPresetNameRightBottom.y)}));
+  EXPECT_EQ(presets->mPrevRect, Box(art::kPreviousPreset, 24, 24));
+  EXPECT_EQ(presets->mNextRect, Box(art::kNextPreset, 24, 24));
   EXPECT_NE(dynamic_cast<IBInfoMenuKV*>(g->ControlByTag(Ferrolun2::kInfoMenuTag)), nullptr);
+  const double resizerAt = art::kResizerSize;
+  EXPECT_EQ(g->GetCornerResizer()->GetRect(),
+            Box({art::kPanelWidth - resizerAt, art::kPanelHeight - resizerAt}, resizerAt, resizerAt));
   EXPECT_EQ(g->Width(), 626);
   EXPECT_EQ(g->Height(), 504);
 }
