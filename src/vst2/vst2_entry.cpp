@@ -3,33 +3,12 @@
 #include "plugin/ferrolun2.h"
 
 #include "framework/formats/vst2/vst2_abi.h"
+#include "vst2/fill_empty_presets.h"
 
 #include <algorithm>
 #include <cstring>
 
 #define FERROLUN2_VST2_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace
-{
-
-/** Gives every preset slot that holds nothing yet the current state, named "Empty". */
-void FillEmptyPresets(Ferrolun2& plugin)
-{
-  const int n = plugin.NPresets();
-  for (int i = 0; i < n; ++i)
-  {
-    iplug::IPreset* slot = nullptr;
-    for (int j = 0; j < n && !slot; ++j)
-      if (iplug::IPreset* preset = plugin.GetPreset(j); !preset->mInitialized) slot = preset;
-    if (!slot) return;
-    slot->mInitialized = true;
-    slot->mName = "Empty";
-    slot->mChunk.Clear();
-    plugin.WriteState(slot->mChunk);
-  }
-}
-
-} // namespace
 
 FERROLUN2_VST2_EXPORT iplug::vst2::AEffect* VSTPluginMain(iplug::vst2::HostCallback hostCallback)
 {
