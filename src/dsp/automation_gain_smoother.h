@@ -8,6 +8,7 @@
 // Smooths the automation gain the engine follows in Read mode: a jump larger than the threshold
 // goes through a moving average over the last 5 ms of pushes and a one-pole filter of the same
 // time; once the smoothed value is within the threshold of the input, the input passes unchanged.
+// After a reset it starts at its first input, so that Read mode does not start from silence.
 class AutomationGainSmoother
 {
 public:
@@ -23,7 +24,7 @@ public:
     return std::unique_ptr<double[]>(new (std::nothrow) double[static_cast<size_t>(RingLength(fs))]());
   }
 
-  /** Sets up for a sample rate: empty ring, output starting from silence. Allocates. */
+  /** Sets up for a sample rate; the next input passes as it is and smoothing starts there. Allocates. */
   void Reset(double fs)
   {
     auto fresh = MakeRing(fs);
@@ -41,6 +42,7 @@ public:
     smoothed = 0.0;
     coefficient = std::pow(10.0, -1.0 / (fs * 0.005));
     mLastInput_db = std::nan("");
+    mStarts = true;
   }
 
   /** One frame: the automation gain in dB in, the smoothed gain in dB out. */
@@ -52,6 +54,7 @@ public:
       mLastInput = std::exp(x_db * 0.1151292546497);
     }
     double v = mLastInput;
+    if (mStarts) Start(v);
     if (std::fabs(last - v) > threshold && N > 0)
     {
       sum = sum + v - ring[static_cast<size_t>(position)];
@@ -95,6 +98,17 @@ public:
   double threshold = 1.0;
 
 private:
+  // Every stage rests on v, as after a long run of it.
+  void Start(double v)
+  {
+    std::fill_n(ring.get(), N, v);
+    sum = v * N;
+    smoothed = v;
+    last = v;
+    mStarts = false;
+  }
+
+  bool mStarts = true;
   // The exponential and the logarithm are worth doing only when their inputs change.
   double mLastInput_db = std::nan("");
   double mLastInput = 0.0;

@@ -117,6 +117,7 @@ void GainRider::Reset(double fs, LookAheadMemory& memory)
     peak->state = PeakEnvelope::kIdle;
   }
   mGainFollower.value = 0.0;
+  mGainStarts = true;
   mIdleFollower.value = 0.0;
   mTransientFast.value = 0.0;
   mTransientSlow.value = 0.0;

@@ -88,9 +88,10 @@ public:
   GainRider& operator=(const GainRider&) = delete;
 
   // Re-creates everything that depends on the sample rate: look-ahead rings, detectors, filter
-  // history, ride gain (back to 0). Must be followed by Configure. The first form swaps in memory
-  // made for fs and leaves the replaced memory in `memory` (it allocates nothing); the second makes
-  // the memory itself.
+  // history. The ride gain then starts at the gain that the first frame processed asks for (normally
+  // the idle gain, the detectors being empty), not at silence. Must be followed by Configure. The
+  // first form swaps in memory made for fs and leaves the replaced memory in `memory` (it allocates
+  // nothing); the second makes the memory itself.
   void Reset(double fs, LookAheadMemory& memory);
   void Reset(double fs);
   void Configure(int preFilterMode, double lowCut_hz, double highCut_hz, int lookAheadOn, double attack_ms,
@@ -193,6 +194,8 @@ private:
   // Automatic release: the rise coefficient taken once the gain next rises.
   double mPendingRise = 0.0;
   bool mRisePending = false;
+  // Set by Reset: the next frame processed starts the ride gain at the gain that frame asks for.
+  bool mGainStarts = true;
   // Linear values of dB settings that rarely change between samples.
   LastResultCache mTargetGain;
   LastResultCache mMinGain;

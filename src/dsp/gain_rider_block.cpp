@@ -738,6 +738,12 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
   ready->frames = std::min(n, kChunkFrames);
   chunkPair(*ready, 0, ready->frames, *filling, 0, 0);
   Batch<kPath>(r, p, *ready, io.automationGain_db);
+  if (r.mGainStarts)
+  {
+    // The first frame after a reset: the gain starts where that frame asks it to be, not at silence.
+    follower.value = std::fabs(ready->target[0]);
+    r.mGainStarts = false;
+  }
   int headAt = ready->frames;
   int tailAt = 0;
   while (tailAt < n)

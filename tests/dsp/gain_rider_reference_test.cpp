@@ -207,11 +207,15 @@ const Scenario kScenarios[] = {
 INSTANTIATE_TEST_SUITE_P(Modes, MatchesReference, ::testing::ValuesIn(kScenarios),
                          [](const auto& param) { return param.param.name; });
 
-// Within tol of the reference, relative; the message shows both values.
-::testing::AssertionResult Close(const char* what, double engine, double reference, double tol)
+// Within tol of the reference, relative to size (the reference's own magnitude unless given); the
+// message shows both values.
+::testing::AssertionResult Close(const char* what, double engine, double reference, double tol,
+                                 double size = -1.0)
 {
-  if (std::fabs(engine - reference) <= tol * std::fabs(reference)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << what << ": engine " << engine << " reference " << reference;
+  if (size < 0.0) size = std::fabs(reference);
+  if (std::fabs(engine - reference) <= tol * size) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << what << ": engine " << engine << " reference " << reference << " (size " << size << ")";
 }
 
 // Within tol of the reference, absolute (dB values; equal infinities pass).
@@ -247,6 +251,7 @@ TEST_P(BlocksMatchReference, WithinTolerancesAndTheSameAsFloat)
 
   const auto frames = static_cast<std::size_t>(blockSize);
   std::vector<double> refL(frames), refR(frames), outL(frames), outR(frames), automation(frames);
+  std::vector<double> sizeL(frames), sizeR(frames);
   std::size_t i = 0;
   while (i < total)
   {
@@ -266,6 +271,8 @@ TEST_P(BlocksMatchReference, WithinTolerancesAndTheSameAsFloat)
       Feed(plain, s, main.left[at], main.right[at], key.left[at], key.right[at]);
       refL[std::size_t(k)] = plain.outL;
       refR[std::size_t(k)] = plain.outR;
+      sizeL[std::size_t(k)] = plain.outSizeL;
+      sizeR[std::size_t(k)] = plain.outSizeR;
     }
     engine.ProcessBlock(&main.left[i], &main.right[i], &key.left[i], &key.right[i], outL.data(), outR.data(),
                         n, settings, automation.data());
@@ -273,8 +280,10 @@ TEST_P(BlocksMatchReference, WithinTolerancesAndTheSameAsFloat)
     SCOPED_TRACE("block at sample " + std::to_string(i));
     for (std::size_t k = 0; k < std::size_t(n); ++k)
     {
-      ASSERT_TRUE(Close("outL", outL[k], refL[k], 1e-12)) << "sample " << i + k;
-      ASSERT_TRUE(Close("outR", outR[k], refR[k], 1e-12)) << "sample " << i + k;
+      // Relative to the terms the output sums: where Filter Focus nearly cancels them, the gain's
+      // last-bit difference is all that is left.
+      ASSERT_TRUE(Close("outL", outL[k], refL[k], 1e-12, sizeL[k])) << "sample " << i + k;
+      ASSERT_TRUE(Close("outR", outR[k], refR[k], 1e-12, sizeR[k])) << "sample " << i + k;
       ASSERT_EQ(float(outL[k]), float(refL[k])) << "sample " << i + k;
       ASSERT_EQ(float(outR[k]), float(refR[k])) << "sample " << i + k;
     }

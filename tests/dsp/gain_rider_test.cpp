@@ -1,4 +1,5 @@
 #include "dsp/gain_rider.h"
+#include "reference_rider.h"
 #include "rider_harness.h"
 #include "test_signal.h"
 
@@ -104,8 +105,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoRelease,
 
 TEST_F(Rider, AutoReleaseIsTenMillisecondsWithPowerOff)
 {
-  s.power = 0;
+  // Ridden down to -6 dB first, so that switching power off makes the gain rise to unity.
+  s.minGain_db = s.maxGain_db = -6.0;
   Start();
+  RunDc(0.2, DcForLevel(-33.0));
+  s.power = 0;
   RunDc(0.2, DcForLevel(-33.0));
   EXPECT_NEAR(ReleaseMs(rider.mGainFollower.rise, fs), 10.0, 0.01);
   EXPECT_NEAR(rider.mGain_db.load(), 0.0, 1e-6);
@@ -247,6 +251,80 @@ TEST_F(Rider, InputPeakHoldsTwoSecondsThenFalls20dBPerTenthOfASecond)
   const std::size_t releaseStart = top + 1 + held;
   EXPECT_NEAR(peak[releaseStart + 4799], peak[top] - 20.0, 0.01);
   EXPECT_EQ(peak.back(), -144.0);
+}
+
+// After a reset, also one for another sample rate, the ride gain starts where the gain computer
+// puts it at the first frame, not at silence.
+struct StartCase
+{
+  const char* name;
+  int power;
+  int automationMode;
+  double firstSample;
+  double expected_db;
+};
+
+class RideStart : public Rider, public ::testing::WithParamInterface<StartCase>
+{
+};
+
+TEST_P(RideStart, AtTheGainTheFirstFrameAsksFor)
+{
+  const StartCase& c = GetParam();
+  s.power = c.power;
+  s.automationMode = c.automationMode;
+  s.idleGain_db = -12.0;
+  s.automationGain_db = -9.0;
+  for (const double rate : {48000.0, 44100.0})
+  {
+    fs = rate;
+    Start();
+    Feed(rider, s, c.firstSample, c.firstSample);
+    EXPECT_NEAR(rider.mGain_db.load(), c.expected_db, 1e-12) << rate;
+    // Somewhere else before the next reset.
+    s.automationGain_db = 3.0;
+    RunDc(0.5, DcForLevel(-6.0));
+    s.automationGain_db = -9.0;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RideStart,
+    ::testing::Values(StartCase{"IdleOnSilence", 1, GainRider::kAutomationOff, 0.0, -12.0},
+                      // The detectors are still empty at the first frame, whatever it holds.
+                      StartCase{"IdleOnALoudStart", 1, GainRider::kAutomationWrite, 0.7, -12.0},
+                      StartCase{"UnityWithPowerOff", 0, GainRider::kAutomationOff, 0.7, 0.0},
+                      StartCase{"ReadTheAutomatedGain", 1, GainRider::kAutomationRead, 0.7, -9.0},
+                      StartCase{"ReadWithPowerOffUnity", 0, GainRider::kAutomationRead, 0.7, 0.0}),
+    [](const auto& p) { return p.param.name; });
+
+TEST_F(Rider, BassModeOnASteadyToneStartsFromTheIdleGain)
+{
+  // A 1 kHz tone at -30 dBFS asks for +6 dB, but "Bass" rises only on transients: from the idle gain
+  // the onset lifts it a little, the forced release time a little more.
+  s.preFilter = GainRider::kPreFilterBass;
+  s.idleGain_db = -3.0;
+  Start();
+  reference::Rider plain;
+  ResetAndConfigure(plain, s, fs);
+  const double amplitude = std::pow(10.0, -30.0 / 20.0);
+  for (int i = 0; i < static_cast<int>(10.0 * fs); ++i)
+  {
+    const double x = amplitude * std::sin(kTwoPi * 1000.0 * i / fs);
+    Feed(rider, s, x, x);
+    Feed(plain, s, x, x);
+    if (i == 0)
+    {
+      EXPECT_NEAR(rider.mGain_db.load(), -3.0, 1e-12);
+    }
+    if (i == static_cast<int>(0.5 * fs))
+    {
+      EXPECT_NEAR(rider.mGain_db.load(), -2.77, 0.01);
+    }
+    // Moved only as the literal per-sample algorithm moves it.
+    ASSERT_NEAR(rider.mGainFollower.value, plain.gain.value, 1e-12 * plain.gain.value) << i;
+  }
+  EXPECT_NEAR(rider.mGain_db.load(), -2.45, 0.01);
 }
 
 TEST_F(Rider, BassModeReleasesOnlyOnTransients)

@@ -148,10 +148,14 @@ struct Rider
   Follower idleFollower;
   Peak clip;
   Section hpL, hpR, lpL, lpR;
+  bool gainStarts = true; // the next frame starts the ride gain at the gain it asks for
   int capacity = 0, lookAheadLength = 0, lookAheadOn = 0;
   double inputLevel_db = 0, inputPeak_db = 0, outputLevel_db = 0, outputPeak_db = 0, gain_db = 0;
   double idleIndicator = 0, clipIndicator = 0;
   double attack_ms = 0, release_ms = 0, fs = 0, outL = 0, outR = 0;
+  // Size of the terms each output sums (with Filter Focus the ridden band and the rest nearly cancel
+  // where the gain is close to unity): the scale of the rounding error an output can carry.
+  double outSizeL = 0, outSizeR = 0;
 
   void Reset(double rate)
   {
@@ -169,6 +173,7 @@ struct Rider
     outSlow.Setup(0.27, rate);
     for (Peak* p : {&inPeak, &outPeak, &clip}) p->value = 0, p->state = 0;
     gain.value = idleFollower.value = transientFast.value = transientSlow.value = 0;
+    gainStarts = true;
     transientFast.rise = C30(0.001, rate);
     transientFast.fall = C30(0.2, rate);
     transientSlow.rise = C30(0.02, rate);
@@ -306,6 +311,8 @@ struct Rider
     else
       G = 1, I = 1;
 
+    if (gainStarts) gain.value = std::fabs(G);
+    gainStarts = false;
     gain.Process(std::fabs(G));
     const double g = gain.value;
     const double gdb = Db(g);
@@ -328,6 +335,9 @@ struct Rider
     const double og = Lin(outG);
     outL = oL * og;
     outR = oR * og;
+    const bool focused = focus != 0 && sideChain <= 0;
+    outSizeL = focused ? (std::fabs(uL - fL) + std::fabs(g * fL)) * std::fabs(og) : std::fabs(outL);
+    outSizeR = focused ? (std::fabs(uR - fR) + std::fabs(g * fR)) * std::fabs(og) : std::fabs(outR);
     const bool clipped = std::max(std::fabs(outL), std::fabs(outR)) > 1.0;
     outSlow.Process(outL, outR);
     outPeak.Process(outSlow.Linear());

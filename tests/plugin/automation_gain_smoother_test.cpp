@@ -34,15 +34,24 @@ TEST(AutomationGainSmoother, AJumpIsSmoothedUntilItIsWithinTheThreshold)
   for (size_t i = firstPassed; i < out.size(); ++i) ASSERT_EQ(out[i], passed) << i;
 }
 
-TEST(AutomationGainSmoother, FirstOutputsRiseFromSilence)
+TEST(AutomationGainSmoother, StartsAtItsFirstInputAfterAResetAndSmoothsJumpsFromThere)
 {
+  const double passed = 8.685889638065037 * std::log(std::exp(-9.0 * 0.1151292546497));
   AutomationGainSmoother s;
+  for (const double fs : {48000.0, 44100.0})
+  {
+    // Also after a run at another value: a reset forgets it.
+    s.Reset(fs);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(s.Process(-9.0), passed) << fs << " frame " << i;
+    for (int i = 0; i < 3000; ++i) s.Process(4.0);
+  }
+  // A jump right after the start is smoothed as after a long run at the start value.
   s.Reset(48000.0);
-  const double first = s.Process(0.0);
-  EXPECT_NEAR(first, -88.0, 1.0);
-  int frames = 1;
-  while (s.Process(0.0) < -0.1 && frames < 2000) ++frames;
-  EXPECT_NEAR(frames, 607, 10);
+  ASSERT_EQ(s.Process(0.0), 0.0);
+  std::vector<double> out;
+  for (int i = 0; i < 480; ++i) out.push_back(s.Process(-12.0));
+  EXPECT_NEAR(out[239], -5.4, 0.1);
+  EXPECT_NEAR(out[479], -11.1, 0.1);
 }
 
 TEST(AutomationGainSmoother, SmallChangesPassUnsmoothed)
