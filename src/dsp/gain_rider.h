@@ -82,6 +82,11 @@ public:
   static constexpr double kBassRelease_ms = 999999.0;
   // Sample rate used in place of one that is not a positive finite number.
   static constexpr double kFallbackSampleRate = 48000.0;
+  // Largest sample magnitude taken as audio: +200 dBFS, far beyond any signal. A sample beyond it is
+  // taken as silence, as NaN and infinities are. Near the largest double the pre-filter's sums would
+  // overflow and leave NaN in its state for good; with every input within this bound, the stable
+  // filters, detectors and followers stay within a few times it, far from overflow.
+  static constexpr double kLargestSample = 1e10;
 
   GainRider();
   GainRider(const GainRider&) = delete;
@@ -100,9 +105,10 @@ public:
   void SetFilter(int preFilterMode, double lowCut_hz, double highCut_hz, double fs);
 
   // n frames with one settings record. automationGain_db holds, per frame, the smoothed automation
-  // gain that Read mode follows. A sample that is not a finite number is taken as silence, so it
-  // cannot stay in the filters and detectors. Outputs may share memory with the inputs of the same
-  // channel position; every input frame is read before its output is written.
+  // gain that Read mode follows. A sample that is not a number or lies beyond kLargestSample is
+  // taken as silence, so that it cannot break the filters and detectors. Outputs may share memory
+  // with the inputs of the same channel position; every input frame is read before its output is
+  // written.
   void ProcessBlock(const double* mainL, const double* mainR, const double* keyL, const double* keyR,
                     double* outL, double* outR, int n, const Settings& settings,
                     const double* automationGain_db);

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -68,11 +67,12 @@ template <typename V>
 {
   return std::bit_cast<V>(std::bit_cast<MaskOf<V>>(v) & (MaskOf<V>{} + INT64_MAX));
 }
-// A sample that is not a finite number reads as silence: one NaN or infinity would otherwise stay in
-// the filter and detector states for good.
-Pair FiniteOrSilence(Pair v)
+// A sample that is not a number, or lies beyond GainRider::kLargestSample, reads as silence: a NaN or
+// an infinity would stay in the filter and detector states for good, and a huge finite sample would
+// overflow them to one. (The compare is false for a NaN.)
+Pair UsableOrSilence(Pair v)
 {
-  return Keep(v, Abs(v) <= Splat<Pair>(DBL_MAX));
+  return Keep(v, Abs(v) <= Splat<Pair>(GainRider::kLargestSample));
 }
 // v where it is above zero, +0 elsewhere (NaN included): what MAXPD gives with zero as its second
 // operand, in one instruction on the detectors' chain instead of a compare and a mask.
@@ -589,7 +589,7 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
         Pair m{};
         if (in)
         {
-          m = FiniteOrSilence(Pair{mainL[headAt + s], mainR[headAt + s]});
+          m = UsableOrSilence(Pair{mainL[headAt + s], mainR[headAt + s]});
           Store(hc.key + 2 * s, m);
           // Without look-ahead the fixed case reads only the key back.
           if (lookAhead) Store(hc.main + 2 * s, m);
@@ -614,8 +614,8 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
     else if (in)
     {
       const int i = headAt + s;
-      const Pair m = FiniteOrSilence(Pair{mainL[i], mainR[i]});
-      const Pair u = sideChain ? FiniteOrSilence(Pair{keyL[i], keyR[i]}) : m;
+      const Pair m = UsableOrSilence(Pair{mainL[i], mainR[i]});
+      const Pair u = sideChain ? UsableOrSilence(Pair{keyL[i], keyR[i]}) : m;
       Pair f = u;
       if (highPass) f = highPassSection.Process(f);
       if (lowPass) f = lowPassSection.Process(f);
