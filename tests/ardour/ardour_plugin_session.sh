@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Headless Ardour sessions around the built plug-in, each checked against what it must show:
-#   ardour_plugin_session.sh params    vst3 BUNDLE            the parameters carry their names
+#   ardour_plugin_session.sh params    vst3|vst2 PLUGIN       the parameters, their automation lanes and
+#                                                             the saved session carry their whole names
 #   ardour_plugin_session.sh write     vst3 BUNDLE VST3HOST   Write mode records Out:Gain that follows the ride
 #   ardour_plugin_session.sh read      vst3 BUNDLE VST3HOST   Read mode renders a drawn Out:Gain curve
 #   ardour_plugin_session.sh sidechain vst3 BUNDLE            Follow mode rides a mono track to its key
@@ -98,7 +99,7 @@ checker=$here/check_session.py
 case $check in
 params)
   session params params 1
-  python3 "$checker" params "$work/params-params.log"
+  python3 "$checker" params "$type" "$work/params-params.log" "$work/params/params.ardour"
   ;;
 write)
   [[ -n $host ]] || { echo "write needs the project's VST3 host"; exit 2; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks what the headless Ardour sessions of plugin_session.lua recorded and exported.
 
-  check_session.py params LOG
+  check_session.py params vst3|vst2 LOG SESSION_FILE
   check_session.py steps-wav SCHEDULE_LUA SECONDS OUT_WAV          (the level steps, as Ardour plays them)
   check_session.py write LOG SCHEDULE_LUA SECONDS HOST_IN_WAV HOST_OUT_WAV
   check_session.py read LOG SCHEDULE_LUA WAV HOST_IN_WAV HOST_OUT_WAV
@@ -32,6 +32,9 @@ ARDOUR_PARAMETERS = [
     "Min Gain dB", "Max Gain dB", "Idle Gain dB", "PreDelay Off/On", "PreFilter Mode", "LowCut Hz",
     "HighCut Hz", "Filter Focus Off/On", "Gain Automation Mode", "Side Chain Mode",
 ]
+# Every parameter, in index order. Ardour lists all of them for VST2 (without a VST3-style flag to
+# leave some out); "Gain Automation Mode" and the like are whole there, not cut to 7 characters.
+ALL_PARAMETERS = ["GUI Scale", "Toggle Tooltips"] + ARDOUR_PARAMETERS + ["Online Update Check"]
 # The default gain range of the rider.
 MIN_GAIN_DB = -6.0
 MAX_GAIN_DB = 6.0
@@ -115,11 +118,24 @@ def write_wav(path, samples):
         f.write(b"data" + struct.pack("<I", len(data)) + data)
 
 
-def check_params(log):
+def check_params(plugin_type, log, session_file):
     c = Checks("parameters in Ardour")
+    expected = ARDOUR_PARAMETERS if plugin_type == "vst3" else ALL_PARAMETERS
     names = [row.split(" ", 1)[1] for row in session_lines(log, "param")]
-    c.check(names == ARDOUR_PARAMETERS, f"Ardour lists {names}, expected {ARDOUR_PARAMETERS}")
-    return c.verdict(f"Ardour lists the {len(names)} automatable parameters by their names")
+    c.check(names == expected, f"Ardour lists {names}, expected {expected}")
+    # Each automation lane carries its parameter's name.
+    lanes = dict(row.split(" ", 1) for row in session_lines(log, "lane"))
+    c.check([lanes.get(str(i)) for i in range(len(names))] == names,
+            f"Ardour's automation lanes are named {lanes}, expected {names}")
+    # The saved session keeps every parameter control of the plug-in under its whole name.
+    stored = []
+    for processor in ET.parse(session_file).getroot().iter("Processor"):
+        if processor.get("name") == "Ferrolun2":
+            stored += [e.get("name") for e in processor.iter("Controllable") if e.get("parameter") is not None]
+    c.check(set(names) <= set(stored) and set(stored) <= set(ALL_PARAMETERS),
+            f"the session file stores the controls {stored}, expected {names}")
+    return c.verdict(f"Ardour lists the {len(names)} parameters by their whole names, in its automation "
+                     f"lanes and its session file")
 
 
 def check_write(log, schedule_lua, seconds, host_in, host_out):
@@ -251,7 +267,7 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     task, args = sys.argv[1], sys.argv[2:]
-    if task == "params" and len(args) == 1:
+    if task == "params" and len(args) == 3:
         return check_params(*args)
     if task == "steps-wav" and len(args) == 3:
         write_wav(args[2], steps_signal(read_schedule(args[0]), float(args[1])))

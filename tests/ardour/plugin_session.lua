@@ -118,10 +118,18 @@ assert(Session:nominal_sample_rate() == rate, "session rate is " .. Session:nomi
 
 if task == "params" then
 	local plugin = new_plugin(new_mono_track("main", "Ferrolun2 Level Steps"))
-	local p = plugin:to_insert():plugin(0)
+	local insert = plugin:to_insert()
+	local p = insert:plugin(0)
 	for i = 0, p:parameter_count() - 1 do
-		say("param", i, p:parameter_label(p:nth_parameter(i, false)))
+		local id = p:nth_parameter(i, false)
+		say("param", i, p:parameter_label(id))
+		-- The name of the parameter's automation lane.
+		local ac = insert:to_automatable():automation_control(
+			Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, id), false)
+		if not ac:isnil() then say("lane", i, ac:name()) end
 	end
+	assert(Session:save_state("", false, false, false, false, false) == 0, "could not save the session")
+	say("saved")
 elseif task == "write" then
 	local plugin = new_plugin(new_mono_track("main", "Ferrolun2 Level Steps"))
 	set_param(plugin, "Gain Automation Mode", 1) -- Write

@@ -38,9 +38,11 @@ TestEffect::TestEffect(const iplug::InstanceInfo& info) : IPlugVST2(Config(), in
   GetParam(1)->AddDisplayText(0, "Off");
   GetParam(1)->AddDisplayText(1, "Follow");
   GetParam(1)->AddDisplayText(2, "Fix");
-  // Eight bytes in UTF-8: a seven-byte buffer would cut its last character in two.
-  GetParam(2)->DefineContinuous("Tiefpa\xC3\x9F", 1000.0, 20.0, 20000.0, 1.0, "Hz");
-  GetParam(3)->DefineContinuous("Gain", 0.0, -6.0, 6.0, 0.01, "dB", iplug::IParam::kFlagCannotAutomate);
+  // 38 bytes in UTF-8, its "ü" at bytes 31 and 32: a cut after 32 bytes would split it.
+  GetParam(2)->DefineContinuous("Tiefpass-Grenzfrequenz des Schl\xC3\xBCssels", 1000.0, 20.0, 20000.0, 1.0,
+                                "Hz");
+  GetParam(3)->DefineContinuous("Gain", 0.0, -6.0, 6.0, 0.01, "dB relative to the key level",
+                                iplug::IParam::kFlagCannotAutomate);
   if (sClearUIInConstructor) SetHasUI(false);
 }
 

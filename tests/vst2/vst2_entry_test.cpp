@@ -53,6 +53,34 @@ TEST_F(Vst2Entry, AScanSeesTheEffectAsItIsDescribed)
   EXPECT_EQ(reduction, 0.0f);
 }
 
+TEST_F(Vst2Entry, HostsGetWholeParameterNamesLabelsAndValueTexts)
+{
+  vst2host::Host host;
+  auto effect = Create(host);
+  ASSERT_TRUE(effect);
+  effect->open();
+  // The host's buffers are larger than what the effect may write (Ardour passes 64 bytes).
+  const auto text = [&](int32_t opcode, int32_t index)
+  {
+    char buffer[64] = {};
+    effect->dispatch(opcode, index, 0, buffer);
+    return std::string(buffer, strnlen(buffer, sizeof buffer));
+  };
+  for (int32_t i = 0; i < effect->parameterCount(); ++i)
+  {
+    VstParameterProperties properties{};
+    ASSERT_EQ(effect->dispatch(effGetParameterProperties, i, 0, &properties), 1);
+    EXPECT_EQ(text(effGetParamName, i), properties.label) << "parameter " << i;
+    EXPECT_LE(text(effGetParamLabel, i).size(), 24u) << "parameter " << i;
+    EXPECT_LE(text(effGetParamDisplay, i).size(), 24u) << "parameter " << i;
+  }
+  EXPECT_EQ(text(effGetParamName, 2), "Out:Gain");
+  EXPECT_EQ(text(effGetParamName, 8), "Target Level dB");
+  EXPECT_EQ(text(effGetParamName, 21), "Gain Automation Mode");
+  EXPECT_EQ(text(effGetParamDisplay, 21), "Off");
+  EXPECT_EQ(text(effGetProgramName, 0), "Init");
+}
+
 TEST_F(Vst2Entry, MainGivesANewEffectExactlyAsVSTPluginMainDoes)
 {
   vst2host::Host host;
@@ -156,7 +184,7 @@ TEST_F(Vst2Entry, TheHostIsCalledOnlyFromTheThreadThatOpenedTheEffect)
   while (!done)
   {
     effect->dispatch(effEditIdle);
-    char text[kMaxParamStrLen] = {};
+    char text[kParamTextSize] = {};
     effect->dispatch(effGetParamDisplay, 3, 0, text);
     (void)effect->getChunk();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -266,7 +294,7 @@ TEST_F(Vst2Entry, WrongCallsGetASafeAnswer)
   double* noDoubles[4] = {};
   effect->process(noDoubles, noDoubles, 256);
   // Still working.
-  char text[kMaxParamStrLen] = {};
+  char text[kParamNameSize] = {};
   effect->dispatch(effGetParamName, 0, 0, text);
   EXPECT_EQ(effect->dispatch(effGetVstVersion), kVstVersion);
 }

@@ -492,19 +492,21 @@ TEST_P(Vst2Text, FitsTheHostsBufferWithItsZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Vst2Text,
-    ::testing::Values(TextCase{"LongParameterName", effGetParamName, 0, kMaxParamStrLen, "Thresho"},
-                      // A character is never cut in two.
-                      TextCase{"Utf8ParameterName", effGetParamName, 2, kMaxParamStrLen, "Tiefpa"},
-                      TextCase{"ParameterLabel", effGetParamLabel, 0, kMaxParamStrLen, "dB"},
-                      TextCase{"ParameterDisplay", effGetParamDisplay, 1, kMaxParamStrLen, "Off"},
-                      TextCase{"NumericDisplay", effGetParamDisplay, 2, kMaxParamStrLen, nullptr},
-                      TextCase{"ProgramName", effGetProgramName, 0, kMaxProgNameLen, nullptr},
-                      TextCase{"IndexedProgramName", effGetProgramNameIndexed, 0, kMaxProgNameLen, nullptr},
-                      TextCase{"EffectName", effGetEffectName, 0, kMaxEffectNameLen,
-                               "Ferrolun2 Test Effect With A Na"},
-                      TextCase{"VendorString", effGetVendorString, 0, kMaxVendorStrLen, "Korvel"},
-                      TextCase{"ProductString", effGetProductString, 0, kMaxProductStrLen,
-                               "A Product Name Of The Test Effect That Is Longer Than The Sixty"}),
+    ::testing::Values(
+        TextCase{"ParameterName", effGetParamName, 0, kParamNameSize, "Threshold Level"},
+        // Cut after 31 bytes: a character is never cut in two.
+        TextCase{"LongUtf8ParameterName", effGetParamName, 2, kParamNameSize,
+                 "Tiefpass-Grenzfrequenz des Schl"},
+        TextCase{"ParameterLabel", effGetParamLabel, 0, kParamTextSize, "dB"},
+        TextCase{"LongParameterLabel", effGetParamLabel, 3, kParamTextSize, "dB relative to the key l"},
+        TextCase{"ParameterDisplay", effGetParamDisplay, 1, kParamTextSize, "Off"},
+        TextCase{"NumericDisplay", effGetParamDisplay, 2, kParamTextSize, nullptr},
+        TextCase{"ProgramName", effGetProgramName, 0, kProgNameSize, nullptr},
+        TextCase{"IndexedProgramName", effGetProgramNameIndexed, 0, kProgNameSize, nullptr},
+        TextCase{"EffectName", effGetEffectName, 0, kMaxEffectNameLen, "Ferrolun2 Test Effect With A Na"},
+        TextCase{"VendorString", effGetVendorString, 0, kMaxVendorStrLen, "Korvel"},
+        TextCase{"ProductString", effGetProductString, 0, kMaxProductStrLen,
+                 "A Product Name Of The Test Effect That Is Longer Than The Sixty"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Vst2Layer, ParameterPropertiesCarryTheWholeName)
@@ -523,9 +525,9 @@ TEST_F(Vst2Layer, ProgramNamesAreKeptWithinTheirSize)
 {
   char longName[] = "A program name far longer than twenty-four bytes";
   effect->dispatch(effSetProgramName, 0, 0, longName);
-  char name[kMaxProgNameLen] = {};
+  char name[kProgNameSize] = {};
   effect->dispatch(effGetProgramName, 0, 0, name);
-  EXPECT_EQ(std::string(name), std::string(longName, kMaxProgNameLen - 1));
+  EXPECT_EQ(std::string(name), std::string(longName, kProgNameSize - 1));
 }
 
 // Pins, can-dos and the gain reduction

@@ -172,7 +172,7 @@ void runInfo(const std::vector<std::string>& args, std::ostream& out)
   out << "Programs: " << effect.raw()->numPrograms << '\n';
   for (int32_t i = 0; i < effect.raw()->numPrograms; ++i)
   {
-    char name[kMaxProgNameLen + 1] = {};
+    char name[kProgNameSize] = {};
     effect.dispatch(effGetProgramNameIndexed, i, 0, name);
     out << "  [" << i << "] \"" << name << "\"\n";
   }

@@ -53,18 +53,18 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
     return mCurrentProgram;
   case effSetProgramName:
     if (IPreset* preset = GetPreset(mCurrentProgram); preset && ptr)
-      preset->mName = std::string(HostText(static_cast<const char*>(ptr), kMaxProgNameLen - 1));
+      preset->mName = std::string(HostText(static_cast<const char*>(ptr), kProgNameSize - 1));
     return 0;
   case effGetProgramName:
     if (const IPreset* preset = GetPreset(mCurrentProgram))
-      CopyText(static_cast<char*>(ptr), kMaxProgNameLen, preset->mName);
+      CopyText(static_cast<char*>(ptr), kProgNameSize, preset->mName);
     else
-      CopyText(static_cast<char*>(ptr), kMaxProgNameLen, "");
+      CopyText(static_cast<char*>(ptr), kProgNameSize, "");
     return 0;
   case effGetProgramNameIndexed:
     if (const IPreset* preset = GetPreset(index); preset && ptr)
     {
-      CopyText(static_cast<char*>(ptr), kMaxProgNameLen, preset->mName);
+      CopyText(static_cast<char*>(ptr), kProgNameSize, preset->mName);
       return 1;
     }
     return 0;
@@ -152,11 +152,11 @@ intptr_t IPlugVST2::ParamText(int32_t opcode, int32_t index, char* text)
   const IParam* param = GetParam(index);
   if (!param || !text) return 0;
   if (opcode == vst2::effGetParamName)
-    CopyText(text, vst2::kMaxParamStrLen, param->GetName());
+    CopyText(text, vst2::kParamNameSize, param->GetName());
   else if (opcode == vst2::effGetParamLabel)
-    CopyText(text, vst2::kMaxParamStrLen, param->GetLabel());
+    CopyText(text, vst2::kParamTextSize, param->GetLabel());
   else
-    CopyText(text, vst2::kMaxParamStrLen, param->GetDisplay());
+    CopyText(text, vst2::kParamTextSize, param->GetDisplay());
   return 0;
 }
 

@@ -162,9 +162,12 @@ enum HostOpcode : int32_t
   audioMasterEndEdit = 44,
 };
 
-/** Sizes of the host's text buffers in bytes, the terminating zero included. */
-inline constexpr int kMaxProgNameLen = 24;
-inline constexpr int kMaxParamStrLen = 8; // parameter name, label and display text
+/** Sizes of the host's text buffers in bytes, the terminating zero included. Parameter names,
+    labels, value texts and program names: what hosts take today; the protocol's first limit of 8
+    bytes cut names to 7 characters. */
+inline constexpr int kProgNameSize = 25;
+inline constexpr int kParamNameSize = 33;
+inline constexpr int kParamTextSize = 25; // label and value text
 inline constexpr int kMaxEffectNameLen = 32;
 inline constexpr int kMaxVendorStrLen = 64;
 inline constexpr int kMaxProductStrLen = 64;
