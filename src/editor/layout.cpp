@@ -73,7 +73,8 @@ IGraphics* Ferrolun2::CreateEditorGraphics()
 {
   // The framework owns the context it is handed.
   auto* graphics = new IGraphics(*this, kWidth, kHeight, kFPS, static_cast<float>(mGUIScale.Get()));
-  graphics->SetResources(ferrolun2::EditorResources());
+  // The artwork is decoded once for every editor of every instance in the process.
+  graphics->SetResources(ferrolun2::EditorResources(), &BitmapCache::Library());
   return graphics;
 }
 

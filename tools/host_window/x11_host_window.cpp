@@ -88,4 +88,13 @@ bool X11HostWindow::windowExists(unsigned long window) const
   return exists;
 }
 
+unsigned long X11HostWindow::pixel(int x, int y) const
+{
+  XImage* image = XGetImage(display_, window_, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0;
+  const unsigned long value = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return value;
+}
+
 } // namespace host_window

@@ -28,6 +28,8 @@ public:
   // Windows inside this one (a plug-in's editor window while attached).
   std::vector<unsigned long> children() const;
   bool windowExists(unsigned long window) const;
+  // The pixel at (x, y) of the window as the screen shows it, child windows included.
+  unsigned long pixel(int x, int y) const;
 
 private:
   Display* display_;

@@ -56,7 +56,8 @@ void AddDirtyRect(IRectList& rects, const IRect& r)
 
 IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
     : mDelegate(dlg), mWidth(std::max(1, w)), mHeight(std::max(1, h)), mFPS(fps > 0 ? fps : 60),
-      mDrawScale(ValidScale(scale, 1.f)), mTooltip(std::make_unique<ITooltipControl>())
+      mDrawScale(ValidScale(scale, 1.f)), mOwnBitmaps(std::make_unique<BitmapCache>()),
+      mBitmaps(mOwnBitmaps.get()), mTooltip(std::make_unique<ITooltipControl>())
 {
   // The limits are members declared after the scale: clamp once they are set.
   mDrawScale = std::clamp(mDrawScale, mMinScale, mMaxScale);
@@ -147,22 +148,33 @@ void IGraphics::SetScreenScale(float scale)
 
 // Resources -------------------------------------------------------------------------------------
 
+void IGraphics::SetResources(ResourceTable table, BitmapCache* sharedBitmaps)
+{
+  mResources = table;
+  if (sharedBitmaps)
+  {
+    mOwnBitmaps.reset();
+    mBitmaps = sharedBitmaps;
+  }
+  else
+  {
+    mOwnBitmaps = std::make_unique<BitmapCache>();
+    mBitmaps = mOwnBitmaps.get();
+  }
+}
+
 IBitmapHandle IGraphics::LoadBitmapResource(const char* name, int nFrames, bool framesAreHorizontal,
                                             int /*targetScale*/)
 {
   const std::string fileName = name ? name : "";
-  auto cached = mBitmaps.find(fileName);
-  if (cached == mBitmaps.end())
-  {
-    // The double-resolution variant is the only one stored; it serves every scale.
-    std::string variant = fileName;
-    const std::size_t dot = variant.rfind('.');
-    variant.insert(dot == std::string::npos ? variant.size() : dot, "@2x");
-    const EmbeddedResource* res = FindResource(mResources, variant);
-    if (!res) res = FindResource(mResources, fileName);
-    cached = mBitmaps.emplace(fileName, res ? DecodePNG(res->data, res->size) : nullptr).first;
-  }
-  return IBitmapHandle(cached->second, nFrames, framesAreHorizontal, fileName, 2);
+  // The double-resolution variant is the only one stored; it serves every scale.
+  std::string variant = fileName;
+  const std::size_t dot = variant.rfind('.');
+  variant.insert(dot == std::string::npos ? variant.size() : dot, "@2x");
+  const EmbeddedResource* res = FindResource(mResources, variant);
+  if (!res) res = FindResource(mResources, fileName);
+  std::shared_ptr<const BitmapImage> image = res ? mBitmaps->Get(mResources, *res) : nullptr;
+  return IBitmapHandle(std::move(image), nFrames, framesAreHorizontal, fileName, 2);
 }
 
 bool IGraphics::RegisterFont(const char* fontID, const char* fileName)

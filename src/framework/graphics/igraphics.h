@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/bitmap_cache.h"
 #include "framework/graphics/embedded_resource.h"
 #include "framework/graphics/font_registry.h"
 #include "framework/graphics/ibitmap.h"
@@ -82,10 +83,13 @@ public:
   bool HasDrawingContext() const { return mSurface != nullptr; }
 
   // Resources.
-  void SetResources(ResourceTable table) { mResources = table; }
-  /** The bitmap of that file name, decoded once per context. Resources hold only the scale-2
-      variant ("name@2x.png", else "name" itself), which serves every target scale. An invalid
-      handle when the resource is missing. */
+  /** The table the context loads its bitmaps and fonts from. With a shared cache, its bitmaps are
+      decoded once for every context that shares it (the table's bytes must outlive the cache);
+      without one, once for this context. */
+  void SetResources(ResourceTable table, BitmapCache* sharedBitmaps = nullptr);
+  /** The bitmap of that file name. Resources hold only the scale-2 variant ("name@2x.png", else
+      "name" itself), which serves every target scale. An invalid handle when the resource is
+      missing. */
   IBitmapHandle LoadBitmapResource(const char* name, int nFrames = 1, bool framesAreHorizontal = false,
                                    int targetScale = 0);
   bool RegisterFont(const char* fontID, const char* fileName);
@@ -229,7 +233,8 @@ private:
   cairo_t* mMeasure = nullptr;
 
   ResourceTable mResources;
-  std::map<std::string, std::shared_ptr<const BitmapImage>> mBitmaps;
+  std::unique_ptr<BitmapCache> mOwnBitmaps;
+  BitmapCache* mBitmaps;
   FontRegistry mFonts;
 
   std::vector<std::unique_ptr<IControl>> mControls;

@@ -1,5 +1,30 @@
 // PNG decoding through stb_image, kept to this file: its functions are static here and only PNG is
-// compiled in.
+// compiled in. Its large buffers ask the kernel for huge pages: an editor's artwork decodes to tens of
+// megabytes, and touching them page by page costs more than the decoding itself.
+#include <cstddef>
+#include <cstdlib>
+#include <sys/mman.h>
+
+namespace
+{
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+void* DecodeAlloc(std::size_t size)
+{
+  if (size < kHugePage) return std::malloc(size);
+  // Aligned, so that the whole pages of the buffer can be huge ones; the rest stays in small pages.
+  void* p = nullptr;
+  if (posix_memalign(&p, kHugePage, size) != 0) return nullptr;
+  madvise(p, size, MADV_HUGEPAGE);
+  return p;
+}
+
+} // namespace
+
+#define STBI_MALLOC(size) DecodeAlloc(size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -19,6 +44,33 @@
 namespace iplug::igraphics
 {
 
+namespace
+{
+
+const cairo_user_data_key_t kPixelsKey{};
+
+void FreePixels(void* pixels)
+{
+  stbi_image_free(pixels);
+}
+
+/** Straight RGBA bytes into the native-endian premultiplied ARGB words Cairo draws, in place. */
+void PremultiplyInPlace(stbi_uc* pixels, std::size_t count)
+{
+  auto* words = reinterpret_cast<std::uint32_t*>(pixels);
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    const stbi_uc* src = pixels + i * 4;
+    const std::uint32_t a = src[3];
+    const std::uint32_t r = (src[0] * a + 127) / 255;
+    const std::uint32_t g = (src[1] * a + 127) / 255;
+    const std::uint32_t b = (src[2] * a + 127) / 255;
+    words[i] = (a << 24) | (r << 16) | (g << 8) | b;
+  }
+}
+
+} // namespace
+
 std::shared_ptr<const BitmapImage> DecodePNG(const unsigned char* data, std::size_t size)
 {
   if (!data || size == 0 || size > std::size_t(INT_MAX)) return nullptr;
@@ -27,33 +79,22 @@ std::shared_ptr<const BitmapImage> DecodePNG(const unsigned char* data, std::siz
   int channels = 0;
   stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
   if (!rgba) return nullptr;
-
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+  // Rows of 4-byte pixels are as wide as Cairo wants its ARGB32 rows: the surface draws from the
+  // decoder's buffer and frees it when it goes.
+  if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) != w * 4)
+  {
+    stbi_image_free(rgba);
+    return nullptr;
+  }
+  PremultiplyInPlace(rgba, std::size_t(w) * std::size_t(h));
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(rgba, CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kPixelsKey, rgba, FreePixels) != CAIRO_STATUS_SUCCESS)
   {
     cairo_surface_destroy(surface);
     stbi_image_free(rgba);
     return nullptr;
   }
-  // Cairo wants native-endian 32-bit words with premultiplied alpha.
-  cairo_surface_flush(surface);
-  unsigned char* dst = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < h; ++y)
-  {
-    const stbi_uc* src = rgba + std::size_t(y) * std::size_t(w) * 4;
-    auto* row = reinterpret_cast<std::uint32_t*>(dst + std::size_t(y) * std::size_t(stride));
-    for (int x = 0; x < w; ++x, src += 4)
-    {
-      const std::uint32_t a = src[3];
-      const std::uint32_t r = (src[0] * a + 127) / 255;
-      const std::uint32_t g = (src[1] * a + 127) / 255;
-      const std::uint32_t b = (src[2] * a + 127) / 255;
-      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
-  }
-  cairo_surface_mark_dirty(surface);
-  stbi_image_free(rgba);
   return std::make_shared<const BitmapImage>(surface);
 }
 

@@ -1,0 +1,118 @@
+#include "framework/graphics/bitmap_cache.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <pthread.h>
+#include <thread>
+#include <vector>
+
+namespace iplug::igraphics
+{
+
+namespace
+{
+
+// Threads that decode together, the calling one included; the decoding is bound by memory more than
+// by the processor, so more would gain little on a machine that also runs a host.
+constexpr unsigned kMaxDecodeThreads = 4;
+
+bool IsPNG(const EmbeddedResource& r)
+{
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return r.data && r.size >= 24 && std::memcmp(r.data, kSignature, sizeof kSignature) == 0;
+}
+
+/** Width times height from the image header: the larger images are handed out first. */
+std::size_t PixelCount(const EmbeddedResource& r)
+{
+  const auto be32 = [&](std::size_t at)
+  {
+    return std::size_t(r.data[at]) << 24 | std::size_t(r.data[at + 1]) << 16 |
+           std::size_t(r.data[at + 2]) << 8 | r.data[at + 3];
+  };
+  return be32(16) * be32(20);
+}
+
+} // namespace
+
+BitmapCache& BitmapCache::Library()
+{
+  static BitmapCache cache;
+  return cache;
+}
+
+std::shared_ptr<const BitmapImage> BitmapCache::Get(ResourceTable table, const EmbeddedResource& resource)
+{
+  const std::lock_guard<std::mutex> lock(mMutex);
+  auto found = mImages.find(KeyOf(resource));
+  if (found != mImages.end()) return found->second;
+  DecodeMissing(table);
+  found = mImages.find(KeyOf(resource));
+  if (found != mImages.end()) return found->second;
+  // Not a PNG of the table: decoded alone.
+  ++mDecodes;
+  return mImages.emplace(KeyOf(resource), DecodePNG(resource.data, resource.size)).first->second;
+}
+
+void BitmapCache::DecodeMissing(ResourceTable table)
+{
+  std::vector<const EmbeddedResource*> jobs;
+  for (const EmbeddedResource& r : table)
+    if (IsPNG(r) && !mImages.contains(KeyOf(r))) jobs.push_back(&r);
+  std::stable_sort(jobs.begin(), jobs.end(),
+                   [](const EmbeddedResource* a, const EmbeddedResource* b)
+                   { return PixelCount(*a) > PixelCount(*b); });
+
+  struct Work
+  {
+    const std::vector<const EmbeddedResource*>& jobs;
+    std::vector<std::shared_ptr<const BitmapImage>> images;
+    std::atomic<std::size_t> next{0};
+
+    void Run()
+    {
+      for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < jobs.size();)
+        images[i] = DecodePNG(jobs[i]->data, jobs[i]->size);
+    }
+    static void* RunOn(void* work)
+    {
+      static_cast<Work*>(work)->Run();
+      return nullptr;
+    }
+  } work{jobs, std::vector<std::shared_ptr<const BitmapImage>>(jobs.size())};
+
+  // A thread that cannot be started leaves its share to the others.
+  const unsigned wanted =
+      std::min({std::max(1u, std::thread::hardware_concurrency()), kMaxDecodeThreads, unsigned(jobs.size())});
+  std::vector<pthread_t> helpers;
+  for (unsigned t = 1; t < wanted; ++t)
+    if (pthread_t id; pthread_create(&id, nullptr, &Work::RunOn, &work) == 0) helpers.push_back(id);
+  work.Run();
+  for (const pthread_t id : helpers) pthread_join(id, nullptr);
+  std::vector<std::shared_ptr<const BitmapImage>>& images = work.images;
+
+  for (std::size_t i = 0; i < jobs.size(); ++i) mImages.emplace(KeyOf(*jobs[i]), std::move(images[i]));
+  mDecodes += static_cast<int>(jobs.size());
+}
+
+std::size_t BitmapCache::Bytes() const
+{
+  const std::lock_guard<std::mutex> lock(mMutex);
+  std::size_t bytes = 0;
+  for (const auto& [key, image] : mImages)
+    if (image)
+      bytes +=
+          std::size_t(cairo_image_surface_get_stride(image->Surface())) * std::size_t(image->PixelHeight());
+  return bytes;
+}
+
+int BitmapCache::Decodes() const
+{
+  const std::lock_guard<std::mutex> lock(mMutex);
+  return mDecodes;
+}
+
+} // namespace iplug::igraphics
