@@ -178,10 +178,16 @@ void IBPresetMenuKV::OnPopupMenuResult(IPopupMenu* menu, int /*valIdx*/)
   {
     if (chosen == mLoadItem)
     {
+      // The dialog runs beside the editor; the commands follow once it has ended.
       mFileName.Set("");
-      if (g) g->AskForFile(mFileName, mDialogFolder, kFileOpen, mExtension.Get());
-      Send(mLoadCommand);
-      Send(mPresetChangedCommand);
+      if (g)
+        g->AskForFile(mFileName, mDialogFolder, kFileOpen, mExtension.Get(),
+                      [this]
+                      {
+                        Send(mLoadCommand);
+                        Send(mPresetChangedCommand);
+                        MarkDirty(true);
+                      });
     }
     else if (chosen == mResetItem)
     {
@@ -194,8 +200,13 @@ void IBPresetMenuKV::OnPopupMenuResult(IPopupMenu* menu, int /*valIdx*/)
     else if (chosen == mSaveItem)
     {
       mFileName.Set("");
-      if (g) g->AskForFile(mFileName, mDialogFolder, kFileSave, mExtension.Get());
-      Send(mSaveCommand);
+      if (g)
+        g->AskForFile(mFileName, mDialogFolder, kFileSave, mExtension.Get(),
+                      [this]
+                      {
+                        Send(mSaveCommand);
+                        MarkDirty(true);
+                      });
     }
     else if (chosen == mSaveDefaultItem)
       Send(mSaveDefaultCommand);

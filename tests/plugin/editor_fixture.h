@@ -10,30 +10,63 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ferrolun2::test
 {
 
-/** Records the addresses opened and answers file dialogs with a prepared path ("" = cancelled). */
+/** A file dialog that ends with a prepared answer when it is looked at and not held. */
+class AnsweredDialog final : public iplug::IFileDialog
+{
+public:
+  AnsweredDialog(std::string answer, const bool& held, int& open)
+      : mAnswer(std::move(answer)), mHeld(held), mOpen(open)
+  {
+    ++mOpen;
+  }
+  ~AnsweredDialog() override { --mOpen; }
+  bool Poll(iplug::IString& fileName, iplug::IString& folder) override
+  {
+    if (mHeld) return false;
+    fileName.Set(mAnswer.c_str());
+    if (const std::size_t slash = mAnswer.rfind('/'); slash != std::string::npos)
+      folder.Set(mAnswer.substr(0, slash).c_str());
+    return true;
+  }
+
+private:
+  std::string mAnswer;
+  const bool& mHeld;
+  int& mOpen;
+};
+
+/** Records the addresses opened and answers file dialogs with a prepared path ("" = cancelled),
+    once they are no longer `held`; with `missing`, no program for either is installed. */
 class RecordingShell final : public iplug::IShellServices
 {
 public:
-  bool OpenWebAddress(const char* address) override
+  iplug::EOpenResult OpenWebAddress(const char* address) override
   {
+    if (missing) return iplug::EOpenResult::kOpenerMissing;
     opened.emplace_back(address);
-    return true;
+    return iplug::EOpenResult::kOpened;
   }
-  void AskForFile(iplug::IString& fileName, iplug::IString& /*folder*/, int action, const char* ext) override
+  std::unique_ptr<iplug::IFileDialog> StartFileDialog(const char* /*folder*/, int action,
+                                                      const char* ext) override
   {
+    if (missing) return nullptr;
     dialogs.push_back(std::string(action == 0 ? "open " : "save ") + ext);
-    fileName.Set(answer.c_str());
+    return std::make_unique<AnsweredDialog>(answer, held, openDialogs);
   }
 
   std::vector<std::string> opened;
   std::vector<std::string> dialogs;
   std::string answer;
+  bool held = false;
+  bool missing = false;
+  int openDialogs = 0;
 };
 
 class EditorFixture : public ::testing::Test

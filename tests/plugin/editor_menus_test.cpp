@@ -102,6 +102,24 @@ TEST_F(PluginMenu, ManualChangelogAndDataFolderOpenTheirAddresses)
                    "https://www.korvel-audio.example/products/ferrolun#Changelog", "file://" + folder}));
 }
 
+TEST_F(PluginMenu, WithoutXdgOpenTheWebAndFolderEntriesAndTheUpdateCheckSayWhatToInstall)
+{
+  shell.missing = true;
+  const iplug::igraphics::IMessageBoxControl& box = *g->GetMessageBoxControl();
+  for (const int item : {4, 5, 8})
+  {
+    Open();
+    Pick(0, item);
+    ASSERT_TRUE(box.IsShown()) << "item " << item;
+    EXPECT_NE(box.GetText().find("\"xdg-utils\""), std::string::npos) << box.GetText();
+    const_cast<iplug::igraphics::IMessageBoxControl&>(box).Press(0);
+  }
+  Open();
+  Pick(0, 6);
+  plugin->OnPeriodicUpdate();
+  EXPECT_TRUE(box.IsShown()) << "the update check";
+}
+
 TEST_F(PluginMenu, ADismissedMenuSendsNothing)
 {
   Open();
@@ -393,6 +411,68 @@ TEST_F(PresetMenu, ACancelledDialogChangesNothing)
   EXPECT_EQ(shell.dialogs, (Texts{"open kvp", "save kvp"}));
   EXPECT_EQ(plugin->GetParam(kAttack_ms)->Value(), 321.0);
   EXPECT_TRUE(Menu().mFileName.GetLength() == 0);
+}
+
+TEST_F(PresetMenu, WhileTheSaveDialogIsOpenTheEditorWorksAndNoSecondDialogStarts)
+{
+  const fs::path file = DataFolder() / "Held.kvp";
+  shell.answer = file.string();
+  shell.held = true;
+  Open();
+  Pick(0, 5);
+  EXPECT_EQ(shell.openDialogs, 1);
+  // The editor goes on: presets step, parameters change, frames are drawn.
+  Next();
+  EXPECT_EQ(Menu().CurrentPresetName(), FactoryName(1));
+  g->SetAllControlsDirty();
+  Tick();
+  EXPECT_FALSE(g->PaintedRegions().empty());
+  Open();
+  Pick(0, 2);
+  Open();
+  Pick(0, 5);
+  EXPECT_EQ(shell.dialogs, (Texts{"save kvp"})) << "a second dialog started while one is open";
+  EXPECT_FALSE(fs::exists(file));
+
+  shell.held = false;
+  Tick();
+  EXPECT_EQ(shell.openDialogs, 0);
+  ASSERT_TRUE(fs::exists(file));
+  std::string name;
+  ASSERT_TRUE(plugin->_LoadPresetXML(*plugin, file.string(), name, false, true));
+  EXPECT_EQ(name, "Held");
+}
+
+TEST_F(PresetMenu, ClosingTheEditorWhileADialogIsOpenEndsItAndWritesNothing)
+{
+  const fs::path file = DataFolder() / "Never.kvp";
+  shell.answer = file.string();
+  shell.held = true;
+  Open();
+  Pick(0, 5);
+  ASSERT_EQ(shell.openDialogs, 1);
+  plugin->CloseEditor();
+  EXPECT_EQ(shell.openDialogs, 0);
+  shell.held = false;
+  plugin->OnPeriodicUpdate();
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(PresetMenu, WithoutADialogProgramTheEditorSaysWhatToInstall)
+{
+  shell.missing = true;
+  plugin->GetParam(kAttack_ms)->Set(321.0);
+  plugin->OnParamChange(kAttack_ms, iplug::kSourceUI, -1);
+  for (const int item : {2, 5})
+  {
+    Open();
+    Pick(0, item);
+    const iplug::igraphics::IMessageBoxControl& box = *g->GetMessageBoxControl();
+    ASSERT_TRUE(box.IsShown()) << "item " << item;
+    EXPECT_NE(box.GetText().find("\"zenity\" or \"kdialog\""), std::string::npos) << box.GetText();
+    const_cast<iplug::igraphics::IMessageBoxControl&>(box).Press(0);
+  }
+  EXPECT_EQ(plugin->GetParam(kAttack_ms)->Value(), 321.0);
 }
 
 TEST_F(PresetMenu, TheTooltipNamesTheWholePresetAndHoverWhitensTheName)

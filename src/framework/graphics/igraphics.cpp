@@ -72,6 +72,8 @@ IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
 
 IGraphics::~IGraphics()
 {
+  // An open file dialog ends before the controls whose texts it would fill.
+  mFileDialog.reset();
   mControls.clear();
   mCornerResizer.reset();
   mPopupMenu.reset();
@@ -321,14 +323,48 @@ void IGraphics::ShowMessageDialog(const char* text, const char* caption, EMsgBox
   mMessageBox->Show(text, caption, buttons, std::move(completion));
 }
 
-bool IGraphics::OpenWebAddress(const char* address)
+IShellServices& IGraphics::Shell() const
 {
-  return (mShell ? *mShell : DesktopShellServices::Default()).OpenWebAddress(address);
+  return mShell ? *mShell : DesktopShellServices::Default();
 }
 
-void IGraphics::AskForFile(IString& fileName, IString& folder, EFileAction action, const char* ext)
+bool IGraphics::OpenWebAddress(const char* address)
 {
-  (mShell ? *mShell : DesktopShellServices::Default()).AskForFile(fileName, folder, action, ext);
+  const EOpenResult result = Shell().OpenWebAddress(address);
+  if (result == EOpenResult::kOpenerMissing)
+    ShowMessageDialog("Nothing can be opened: xdg-open is not installed.\n"
+                      "Install the package \"xdg-utils\", which provides it.",
+                      "Missing program", kMB_OK);
+  return result == EOpenResult::kOpened;
+}
+
+bool IGraphics::AskForFile(IString& fileName, IString& folder, EFileAction action, const char* ext,
+                           IFileDialogCompletionHandlerFunc completion)
+{
+  if (mFileDialog) return false;
+  mFileDialog = Shell().StartFileDialog(folder.Get(), action, ext);
+  if (!mFileDialog)
+  {
+    ShowMessageDialog("No file dialog can be shown: neither zenity nor kdialog is installed.\n"
+                      "Install the package \"zenity\" or \"kdialog\".",
+                      "Missing program", kMB_OK);
+    return false;
+  }
+  mDialogFileName = &fileName;
+  mDialogFolder = &folder;
+  mDialogCompletion = std::move(completion);
+  return true;
+}
+
+void IGraphics::PollFileDialog()
+{
+  if (!mFileDialog || !mFileDialog->Poll(*mDialogFileName, *mDialogFolder)) return;
+  mFileDialog.reset();
+  mDialogFileName = mDialogFolder = nullptr;
+  // The completion may start another dialog.
+  const IFileDialogCompletionHandlerFunc completion = std::move(mDialogCompletion);
+  mDialogCompletion = nullptr;
+  if (completion) completion();
 }
 
 void IGraphics::UpdatePeers(IControl* caller, int paramIdx, double normalized)

@@ -19,6 +19,7 @@ typedef struct _cairo cairo_t;
 
 namespace iplug
 {
+class IFileDialog;
 class IShellServices;
 class IString;
 } // namespace iplug
@@ -193,9 +194,17 @@ public:
   void ShowMessageDialog(const char* text, const char* caption, EMsgBoxType buttons,
                          IMsgBoxCompletionHandlerFunc completion = nullptr);
 
-  // Desktop services.
+  // Desktop services. When the program a service needs is missing, the editor says what to install.
+  /** True when the address went to the opener. */
   bool OpenWebAddress(const char* address);
-  void AskForFile(IString& fileName, IString& folder, EFileAction action, const char* ext);
+  /** Shows the platform's file dialog and returns at once: the editor keeps running beside it. When
+      it ends (seen by OnTimer), fileName is the chosen path, empty when cancelled, folder the chosen
+      file's folder, and completion runs. Both texts must outlive the dialog: a control's own members
+      do, since the context ends an open dialog before it deletes its controls. False, and nothing
+      will run, while another dialog is open or when none can be shown. */
+  bool AskForFile(IString& fileName, IString& folder, EFileAction action, const char* ext,
+                  IFileDialogCompletionHandlerFunc completion = nullptr);
+  bool FileDialogOpen() const { return mFileDialog != nullptr; }
   void SetShellServices(IShellServices* services) { mShell = services; }
   void SetWindow(IGraphicsWindow* window) { mWindow = window; }
 
@@ -219,6 +228,9 @@ private:
   void HideTooltip();
   void UpdateTooltip(double nowMs);
   void DrawRegion(const IPixelRect& px);
+  IShellServices& Shell() const;
+  /** Ends the file dialog's wait when the dialog has ended. */
+  void PollFileDialog();
 
   IGEditorDelegate& mDelegate;
   int mWidth;
@@ -269,6 +281,10 @@ private:
 
   IGraphicsWindow* mWindow = nullptr;
   IShellServices* mShell = nullptr;
+  std::unique_ptr<IFileDialog> mFileDialog;
+  IString* mDialogFileName = nullptr;
+  IString* mDialogFolder = nullptr;
+  IFileDialogCompletionHandlerFunc mDialogCompletion;
 };
 
 } // namespace iplug::igraphics

@@ -334,6 +334,7 @@ void IGraphics::Draw(const IRectList& rects)
 
 bool IGraphics::OnTimer(double nowMs)
 {
+  PollFileDialog();
   const double period = 1000.0 / mFPS;
   // A millisecond of slack: a window timer at the frame rate does not skip every other frame.
   if (nowMs - mLastFrameMs + 1.0 < period)

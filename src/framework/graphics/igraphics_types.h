@@ -191,4 +191,7 @@ enum EFileAction
   kFileSave = 1,
 };
 
+/** Runs when a file dialog has ended, whatever was chosen. */
+using IFileDialogCompletionHandlerFunc = std::function<void()>;
+
 } // namespace iplug::igraphics

@@ -3,6 +3,7 @@
 #include "framework/core/istring.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -11,16 +12,37 @@
 namespace iplug
 {
 
+/** What became of a request to open an address. */
+enum class EOpenResult
+{
+  kOpened,        // handed to the opener
+  kNotOpened,     // no address, or no network: nothing to say
+  kOpenerMissing, // the opener program is not installed
+};
+
+/**
+ * A file dialog running beside the editor. Destroying it while it is open ends it; a dialog that
+ * ends so chose nothing.
+ */
+class IFileDialog
+{
+public:
+  virtual ~IFileDialog() = default;
+  /** Never waits. True once the dialog has ended: fileName is then the chosen path (empty when
+      cancelled) and, when a path was chosen, folder its folder. */
+  virtual bool Poll(IString& fileName, IString& folder) = 0;
+};
+
 /** The desktop services the editor uses; tests put a fake in their place. */
 class IShellServices
 {
 public:
   virtual ~IShellServices() = default;
-  /** Opens a web or file address in the user's browser or file manager; false when it could not. */
-  virtual bool OpenWebAddress(const char* address) = 0;
-  /** Shows a file dialog. On a choice, fileName is the chosen path and folder its folder; when
-      cancelled, fileName is empty. action 0 opens, 1 saves; ext is the file extension without dot. */
-  virtual void AskForFile(IString& fileName, IString& folder, int action, const char* ext) = 0;
+  /** Opens a web or file address in the user's browser or file manager. */
+  virtual EOpenResult OpenWebAddress(const char* address) = 0;
+  /** Starts a file dialog that opens in folder and returns at once; null when no dialog program is
+      installed. action 0 opens, 1 saves; ext is the file extension without dot. */
+  virtual std::unique_ptr<IFileDialog> StartFileDialog(const char* folder, int action, const char* ext) = 0;
 };
 
 /** True while a network interface other than loopback is up and has an address. */
@@ -29,8 +51,7 @@ bool NetworkConnectionUp();
 /**
  * The services on a Linux desktop: xdg-open for addresses, zenity (else kdialog) for file dialogs.
  * They run as child processes with an argument vector (no shell). An address opens only while a
- * network interface other than loopback is up; with neither dialog program a dialog counts as
- * cancelled.
+ * network interface other than loopback is up.
  */
 class DesktopShellServices final : public IShellServices
 {
@@ -40,8 +61,8 @@ public:
                        std::string fallbackFileDialog = "kdialog");
   ~DesktopShellServices() override;
 
-  bool OpenWebAddress(const char* address) override;
-  void AskForFile(IString& fileName, IString& folder, int action, const char* ext) override;
+  EOpenResult OpenWebAddress(const char* address) override;
+  std::unique_ptr<IFileDialog> StartFileDialog(const char* folder, int action, const char* ext) override;
 
   /** The services the editor uses unless told otherwise. */
   static IShellServices& Default();
