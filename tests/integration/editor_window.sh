@@ -7,46 +7,9 @@
 # FERROLUN2_UPDATE_REFERENCE=1 writes the screenshot as the new reference.
 set -euo pipefail
 format=$1 host=$2 plugin=$3 reference=$4 artefacts=$5
-for tool in xdotool import compare; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh --tests" >&2; exit 1; }
-done
-[[ -n ${DISPLAY:-} ]] || { echo "no DISPLAY: run under tests/support/with_xvfb.sh" >&2; exit 1; }
-
+source "$(dirname "${BASH_SOURCE[0]}")/editor_host.sh"
 mkdir -p "$artefacts"
-work=$(mktemp -d)
-log=$artefacts/editor-$format.log
-commands=$work/commands
-mkfifo "$commands"
-"$host" editor "$plugin" <"$commands" >"$log" 2>&1 &
-host_pid=$!
-exec {to_host}>"$commands"
-cleanup() {
-  exec {to_host}>&- 2>/dev/null || true
-  kill "$host_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- host output:" >&2
-  cat "$log" >&2
-  exit 1
-}
-
-# Waits until the condition (a command) holds; fails after the deadline.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what"
-    kill -0 "$host_pid" 2>/dev/null || fail "the host ended while waiting for $what"
-    sleep 0.05
-  done
-}
-log_has() { grep -Eq "$1" "$log"; }
-say() { echo "$1" >&"$to_host"; }
+start_editor_host "$host" "$plugin" "$artefacts/editor-$format.log"
 
 wait_for "the editor to attach" log_has '^attached '
 read -r _ width height _ < <(grep '^attached ' "$log")
@@ -57,7 +20,7 @@ read -r _ width height _ < <(grep '^attached ' "$log")
 shot=$artefacts/editor-$format.png
 total=$((width * height))
 allowed=$((total / 100))
-differing() { compare -metric AE -fuzz 8% "$reference" "$shot" null: 2>&1 >/dev/null | cut -d' ' -f1; }
+differing() { differing_pixels "$reference" "$shot"; }
 shot_matches() {
   import -window root -crop "${width}x${height}+0+0" +repage "$shot"
   [[ -f $reference ]] || return 1
@@ -99,7 +62,7 @@ open_menu() { # X Y W H: clicks the menu button at (X, Y) of an editor of W x H 
   menu_drawn() {
     import -window root -crop "${3}x${4}+0+0" +repage "$menu_shot"
     local n
-    n=$(compare -metric AE -fuzz 8% "$before" "$menu_shot" null: 2>&1 >/dev/null | cut -d' ' -f1) || true
+    n=$(differing_pixels "$before" "$menu_shot") || true
     [[ $n =~ ^[0-9]+$ ]] && ((n > $3 * $4 / 100))
   }
   wait_for "the plug-in menu to open" menu_drawn "$@"

@@ -307,6 +307,17 @@ protected:
   void Previous() { Click(416, 26); }
   void Next() { Click(440, 26); }
   fs::path DataFolder() const { return plugin->mDataFolder.Get(); }
+  /** Picks "Save preset ..." with a dialog that answers the file only once shell.held is cleared. */
+  fs::path StartHeldSave(const char* name)
+  {
+    const fs::path file = DataFolder() / name;
+    shell.answer = file.string();
+    shell.held = true;
+    Open();
+    Pick(0, 5);
+    EXPECT_EQ(shell.openDialogs, 1);
+    return file;
+  }
 };
 
 TEST_F(PresetMenu, ReadsAsTheLayoutBuildsItWithFactoryAndUserSubmenus)
@@ -415,12 +426,7 @@ TEST_F(PresetMenu, ACancelledDialogChangesNothing)
 
 TEST_F(PresetMenu, WhileTheSaveDialogIsOpenTheEditorWorksAndNoSecondDialogStarts)
 {
-  const fs::path file = DataFolder() / "Held.kvp";
-  shell.answer = file.string();
-  shell.held = true;
-  Open();
-  Pick(0, 5);
-  EXPECT_EQ(shell.openDialogs, 1);
+  const fs::path file = StartHeldSave("Held.kvp");
   // The editor goes on: presets step, parameters change, frames are drawn.
   Next();
   EXPECT_EQ(Menu().CurrentPresetName(), FactoryName(1));
@@ -445,12 +451,7 @@ TEST_F(PresetMenu, WhileTheSaveDialogIsOpenTheEditorWorksAndNoSecondDialogStarts
 
 TEST_F(PresetMenu, ClosingTheEditorWhileADialogIsOpenEndsItAndWritesNothing)
 {
-  const fs::path file = DataFolder() / "Never.kvp";
-  shell.answer = file.string();
-  shell.held = true;
-  Open();
-  Pick(0, 5);
-  ASSERT_EQ(shell.openDialogs, 1);
+  const fs::path file = StartHeldSave("Never.kvp");
   plugin->CloseEditor();
   EXPECT_EQ(shell.openDialogs, 0);
   shell.held = false;

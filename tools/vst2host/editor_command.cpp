@@ -111,6 +111,18 @@ public:
          << " children " << children << std::endl;
   }
 
+  // A host removing the plug-in with its editor open: effClose without effEditClose.
+  void remove()
+  {
+    if (!loaded_.effect) return;
+    const std::vector<unsigned long> editorWindows = window_->children();
+    open_ = false;
+    loaded_.effect.reset();
+    std::size_t alive = 0;
+    for (unsigned long w : editorWindows) alive += window_->windowExists(w) ? 1 : 0;
+    out_ << "removed windows " << alive << std::endl;
+  }
+
   void run()
   {
     const host_window::StopSignals signals;
@@ -148,9 +160,13 @@ private:
     words >> verb;
     if (verb == "close")
       close();
+    else if (verb == "open" && !open_ && loaded_.effect)
+      open();
+    else if (verb == "remove")
+      remove();
     else if (verb == "quit")
       quit_ = true;
-    else if (verb == "param")
+    else if (verb == "param" && loaded_.effect)
     {
       int32_t index = 0;
       float value = 0.f;
