@@ -13,10 +13,11 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 void* DecodeAlloc(std::size_t size)
 {
   if (size < kHugePage) return std::malloc(size);
-  // Aligned, so that the whole pages of the buffer can be huge ones; the rest stays in small pages.
+  // Whole huge pages: the last one only partly used costs less than its tail in small pages would.
+  const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
   void* p = nullptr;
-  if (posix_memalign(&p, kHugePage, size) != 0) return nullptr;
-  madvise(p, size, MADV_HUGEPAGE);
+  if (posix_memalign(&p, kHugePage, rounded) != 0) return nullptr;
+  madvise(p, rounded, MADV_HUGEPAGE);
   return p;
 }
 
