@@ -1,33 +1,55 @@
 #include "presets/file_io.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ferrolun2
 {
 
-bool ReadFileWhole(const std::string& path, std::string& text)
+int OpenRegularFile(const std::string& path, long maxBytes)
 {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat info
+  {
+  };
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes)
+  {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool ReadFileWhole(const std::string& path, std::string& text, long maxBytes)
+{
+  const int fd = OpenRegularFile(path, maxBytes);
+  if (fd < 0) return false;
   text.clear();
   char buffer[16384];
   bool ok = true;
   while (true)
   {
-    const size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    if (got == 0) break;
-    if (long(text.size() + got) > kMaxPresetFileBytes)
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0)
+    {
+      ok = got == 0;
+      break;
+    }
+    // The file may have grown since it was opened.
+    if (long(text.size()) + got > maxBytes)
     {
       ok = false;
       break;
     }
-    text.append(buffer, got);
+    text.append(buffer, size_t(got));
   }
-  ok = ok && !std::ferror(file);
-  std::fclose(file);
+  close(fd);
   return ok;
 }
 

@@ -7,9 +7,18 @@ namespace ferrolun2
 
 /** The largest preset file read: far above any preset, far below what would strain memory. */
 inline constexpr long kMaxPresetFileBytes = 4 * 1024 * 1024;
+/** The largest plugin.ini read: it holds one short line. */
+inline constexpr long kMaxSettingsFileBytes = 64 * 1024;
 
-/** Reads a whole file of at most kMaxPresetFileBytes; false when it cannot be read or is larger. */
-bool ReadFileWhole(const std::string& path, std::string& text);
+/**
+ * Opens a file for reading when it is a regular file of at most maxBytes, else -1. The open does not
+ * wait (a FIFO or a device at the path is refused, never read), and the check is made on what was
+ * opened, so the file cannot be swapped between the two.
+ */
+int OpenRegularFile(const std::string& path, long maxBytes);
+
+/** Reads a whole regular file of at most maxBytes; false when it cannot be read or is larger. */
+bool ReadFileWhole(const std::string& path, std::string& text, long maxBytes = kMaxPresetFileBytes);
 
 /**
  * Writes a file whole or not at all: into a temporary file beside it, renamed over the target once

@@ -3,6 +3,7 @@
 #include "framework/os/app_data.h"
 #include "presets/file_io.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,19 +22,24 @@ void IMPlugPaths::InitFolders(const char* formatName)
 
 int IMPlugPaths::ReadSettingInt(const char* key, int defaultValue) const
 {
-  const std::string path = std::string(mDataFolder.Get()) + "/plugin.ini";
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return defaultValue;
+  std::string text;
+  if (!ferrolun2::ReadFileWhole(std::string(mDataFolder.Get()) + "/plugin.ini", text,
+                                ferrolun2::kMaxSettingsFileBytes))
+    return defaultValue;
   int result = defaultValue;
   char pattern[300];
   std::snprintf(pattern, sizeof pattern, "%.256s=%%d", key);
-  // A line longer than the buffer arrives in pieces, each matched by itself.
-  char line[2048];
-  while (std::fgets(line, sizeof line, file))
+  // Line by line as a 2048-byte line buffer reads them: a longer line arrives in pieces, each
+  // matched by itself.
+  constexpr size_t kPiece = 2047;
+  for (size_t at = 0; at < text.size();)
   {
+    const size_t newline = text.find('\n', at);
+    const size_t lineEnd = newline == std::string::npos ? text.size() : newline + 1;
+    const std::string piece = text.substr(at, std::min(lineEnd - at, kPiece));
     int value = 0;
-    if (std::sscanf(line, pattern, &value) == 1) result = value;
+    if (std::sscanf(piece.c_str(), pattern, &value) == 1) result = value;
+    at += piece.size();
   }
-  std::fclose(file);
   return result;
 }
