@@ -46,24 +46,12 @@ int IXMLParameters::UnSerializeXMLString2Params(iplug::IPlugAPIBase& plugin, con
   if (length > 0 && length <= chunk.Remaining(start + 4))
     text = std::string_view(reinterpret_cast<const char*>(chunk.GetData()) + start + 4, size_t(length));
 
-  TiXmlDocument document;
-  if (!ferrolun2::ParseTree(document, text)) return 0;
-  ferrolun2::PresetTree tree;
+  ferrolun2::PresetValues preset;
   const auto ownName = [&](const char* name) { return plugin.GetPluginName() == name; };
-  if (!ferrolun2::ReadPresetTree(document, plugin, ownName, tree)) return 0;
-  if (iplug::IPreset* slot = plugin.GetPreset(0)) slot->SetName(tree.preset->FirstAttribute()->Value());
-
-  for (const TiXmlElement* param = tree.parameters->FirstChildElement(); param;
-       param = param->NextSiblingElement())
-  {
-    // Values set before a foreign element stay; nobody is told of them.
-    if (std::string_view(param->Value()) != "Param") return 0;
-    const char* name = param->Attribute("name");
-    if (!name || !*name) continue;
-    const int index = ferrolun2::FindParamByName(plugin, name);
-    if (index < 0 || (presetParamsOnly && !ferrolun2::TableLists(table, index))) continue;
-    plugin.GetParam(index)->SetValue(ferrolun2::ParamValue(*param));
-  }
+  if (!ferrolun2::ReadPresetText(text, iplug::kMaxStateBytes, plugin, ownName, preset)) return 0;
+  if (iplug::IPreset* slot = plugin.GetPreset(0)) slot->SetName(preset.name);
+  for (const auto& [index, value] : preset.values)
+    if (!presetParamsOnly || ferrolun2::TableLists(table, index)) plugin.GetParam(index)->SetValue(value);
   plugin.OnAllParamsChanged(iplug::kSourcePreset);
   return start + 4 + length;
 }

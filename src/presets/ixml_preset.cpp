@@ -32,32 +32,14 @@ bool IXMLPreset::IsAcceptedPluginName(const iplug::IPluginBase& plugin, const ch
 bool IXMLPreset::_LoadPresetXML(iplug::IPlugAPIBase& plugin, const std::string& path, std::string& outName,
                                 bool initialLoad, bool checkOnly) const
 {
-  if (!checkOnly && mPresetParamsInUse)
-    for (const ferrolun2::PresetParamInfo* p = mPresetParams; p && p->index >= 0; ++p)
-      if (iplug::IParam* param = plugin.GetParam(p->index)) param->SetValue(param->GetDefault());
-
-  std::string text;
-  TiXmlDocument document;
-  ferrolun2::PresetTree tree;
-  if (!ferrolun2::ReadFileWhole(path, text) || !ferrolun2::ParseTree(document, text) ||
-      !ferrolun2::ReadPresetTree(
-          document, plugin, [&](const char* name) { return IsAcceptedPluginName(plugin, name); }, tree))
-    return false;
-  outName = iplug::AnsiToUtf8(tree.preset->FirstAttribute()->Value());
-
-  for (const TiXmlElement* param = tree.parameters->FirstChildElement(); param;
-       param = param->NextSiblingElement())
-  {
-    // Values applied before a foreign element stay.
-    if (std::string_view(param->Value()) != "Param") return false;
-    const char* name = param->Attribute("name");
-    if (!name || !*name) continue;
-    const int index = ferrolun2::FindParamByName(plugin, name);
-    if (index < 0 || checkOnly) continue;
-    plugin.GetParam(index)->SetValue(ferrolun2::ParamValue(*param));
-  }
-
+  // The file is read whole before anything changes: a refused file leaves every parameter as it was.
+  ferrolun2::PresetValues preset;
+  if (!ReadPresetFile(plugin, path, preset)) return false;
+  outName = iplug::AnsiToUtf8(preset.name);
   if (checkOnly) return true;
+
+  ResetPresetParams(plugin);
+  for (const auto& [index, value] : preset.values) plugin.GetParam(index)->SetValue(value);
   plugin.ModifyCurrentPreset(outName.c_str());
   if (!initialLoad)
   {
@@ -71,28 +53,30 @@ bool IXMLPreset::_LoadPresetXML(iplug::IPlugAPIBase& plugin, const std::string& 
 bool IXMLPreset::LoadPresetXML2ParamArray(const iplug::IPluginBase& plugin, const std::string& path,
                                           double* values, std::string& outName, bool presetParamsOnly) const
 {
-  std::string text;
-  TiXmlDocument document;
-  if (!ferrolun2::ReadFileWhole(path, text) || !ferrolun2::ParseTree(document, text)) return false;
+  ferrolun2::PresetValues preset;
+  if (!ReadPresetFile(plugin, path, preset)) return false;
   if (mPresetParamsInUse)
     for (const ferrolun2::PresetParamInfo* p = mPresetParams; p && p->index >= 0; ++p)
       if (const iplug::IParam* param = plugin.GetParam(p->index)) values[p->index] = param->GetDefault();
-
-  ferrolun2::PresetTree tree;
-  if (!ferrolun2::ReadPresetTree(
-          document, plugin, [&](const char* name) { return IsAcceptedPluginName(plugin, name); }, tree))
-    return false;
-  outName = tree.preset->FirstAttribute()->Value();
-
-  for (const TiXmlElement* param = tree.parameters->FirstChildElement(); param;
-       param = param->NextSiblingElement())
-  {
-    if (std::string_view(param->Value()) != "Param") return false;
-    const char* name = param->Attribute("name");
-    if (!name || !*name) continue;
-    const int index = ferrolun2::FindParamByName(plugin, name);
-    if (index < 0 || (presetParamsOnly && !ferrolun2::TableLists(mPresetParams, index))) continue;
-    values[index] = ferrolun2::ParamValue(*param);
-  }
+  outName = preset.name;
+  for (const auto& [index, value] : preset.values)
+    if (!presetParamsOnly || ferrolun2::TableLists(mPresetParams, index)) values[index] = value;
   return true;
+}
+
+bool IXMLPreset::ReadPresetFile(const iplug::IPluginBase& plugin, const std::string& path,
+                                ferrolun2::PresetValues& preset) const
+{
+  std::string text;
+  return ferrolun2::ReadFileWhole(path, text, ferrolun2::kMaxPresetFileBytes) &&
+         ferrolun2::ReadPresetText(
+             text, ferrolun2::kMaxPresetFileBytes, plugin,
+             [&](const char* name) { return IsAcceptedPluginName(plugin, name); }, preset);
+}
+
+void IXMLPreset::ResetPresetParams(iplug::IPluginBase& plugin) const
+{
+  if (!mPresetParamsInUse) return;
+  for (const ferrolun2::PresetParamInfo* p = mPresetParams; p && p->index >= 0; ++p)
+    if (iplug::IParam* param = plugin.GetParam(p->index)) param->SetValue(param->GetDefault());
 }

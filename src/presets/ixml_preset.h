@@ -7,6 +7,8 @@
 
 namespace ferrolun2
 {
+struct PresetValues;
+
 /** Other plug-in names whose preset files load like the plug-in's own; ends with a null entry. */
 inline constexpr const char* kAcceptedPluginNames[] = {"Ferrolun", nullptr};
 } // namespace ferrolun2
@@ -28,10 +30,12 @@ public:
   /** Saves the preset "Init" as "default.kvp" in a folder. */
   bool SaveDefaultPreset(const iplug::IPluginBase& plugin, const std::string& folder) const;
   /**
-   * Reads a preset file. Unless checkOnly, first resets the preset parameters to their defaults,
-   * then applies the file's values; initialLoad stores the result in the current preset slot with
-   * the file's name, neither flag also recalls it and tells the host. checkOnly changes nothing and
-   * only tells whether the file is a preset of this plug-in. outName gets the preset's name (UTF-8).
+   * Reads a preset file. A file that is refused (not a regular file, larger than the preset file cap,
+   * not a preset of this plug-in) changes nothing. Otherwise, unless checkOnly, resets the preset
+   * parameters to their defaults and applies the file's values; initialLoad stores the result in
+   * the current preset slot with the file's name, neither flag also recalls it and tells the host.
+   * checkOnly changes nothing and only tells whether the file is a preset of this plug-in. outName
+   * gets the preset's name (UTF-8).
    */
   bool _LoadPresetXML(iplug::IPlugAPIBase& plugin, const std::string& path, std::string& outName,
                       bool initialLoad, bool checkOnly) const;
@@ -39,7 +43,7 @@ public:
    * Reads a preset file into one value per parameter instead of into the parameters: the table's
    * parameters start at their defaults, the others keep what the caller put there; with
    * presetParamsOnly only the table's parameters are taken from the file. outName gets the name as
-   * the file holds it.
+   * the file holds it. A refused file leaves the values untouched.
    */
   bool LoadPresetXML2ParamArray(const iplug::IPluginBase& plugin, const std::string& path, double* values,
                                 std::string& outName, bool presetParamsOnly) const;
@@ -50,4 +54,9 @@ public:
   bool mPresetParamsInUse = false;
   const char* const* mAcceptedNames = nullptr;
   bool mAcceptedNamesInUse = false;
+
+private:
+  bool ReadPresetFile(const iplug::IPluginBase& plugin, const std::string& path,
+                      ferrolun2::PresetValues& preset) const;
+  void ResetPresetParams(iplug::IPluginBase& plugin) const;
 };

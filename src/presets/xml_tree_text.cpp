@@ -1,5 +1,7 @@
 #include "presets/xml_tree_text.h"
 
+#include "presets/xml_prescan.h"
+
 #include <cstdio>
 
 namespace ferrolun2
@@ -8,66 +10,38 @@ namespace ferrolun2
 namespace
 {
 
-// Far deeper than the four levels of a preset, far shallower than what exhausts a stack.
-constexpr int kMaxNesting = 64;
-
-// How deep the elements of a text nest, as far as a scan can tell without parsing: quoted
-// attribute values, comments, CDATA and declarations are stepped over. An unfinished construct
-// ends the scan; the parser then refuses the text.
-int NestingDepth(std::string_view text)
+// TinyXML 2.6.2 skips a byte-order mark only when it reads a text as UTF-8, which would make it read
+// Windows-1252 preset names as broken UTF-8 sequences; the mark is skipped here instead.
+std::string_view WithoutByteOrderMark(std::string_view text)
 {
-  int depth = 0;
-  int deepest = 0;
-  size_t i = 0;
-  const auto skipPast = [&](std::string_view end)
-  {
-    const size_t at = text.find(end, i);
-    i = at == std::string_view::npos ? text.size() : at + end.size();
-  };
-  while (i < text.size())
-  {
-    if (text[i] != '<')
-    {
-      ++i;
-      continue;
-    }
-    if (text.substr(i, 4) == "<!--")
-    {
-      skipPast("-->");
-      continue;
-    }
-    if (text.substr(i, 9) == "<![CDATA[")
-    {
-      skipPast("]]>");
-      continue;
-    }
-    const bool closing = i + 1 < text.size() && text[i + 1] == '/';
-    const bool special = i + 1 < text.size() && (text[i + 1] == '?' || text[i + 1] == '!');
-    // The rest of the tag, stepping over quoted values.
-    char quote = 0;
-    size_t j = i + 1;
-    for (; j < text.size(); ++j)
-    {
-      if (quote)
-      {
-        if (text[j] == quote) quote = 0;
-      }
-      else if (text[j] == '"' || text[j] == '\'')
-        quote = text[j];
-      else if (text[j] == '>')
-        break;
-    }
-    const bool selfClosing = j < text.size() && j > i + 1 && text[j - 1] == '/';
-    if (!special)
-    {
-      if (closing)
-        --depth;
-      else if (!selfClosing)
-        deepest = std::max(deepest, ++depth);
-    }
-    i = j + 1;
-  }
-  return deepest;
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+// Parses a text only when the walk found that TinyXML reads it within the nesting and attribute
+// limits: TinyXML itself recurses once per nested element and reads attributes in quadratic time.
+bool ParseTree(TiXmlDocument& document, std::string_view text)
+{
+  if (PrescanXml(text).verdict != XmlPrescan::kReadable) return false;
+  // TinyXML reads a zero-terminated text. Bytes are taken one by one: preset names are stored in the
+  // Windows code page without a declared encoding, and must not be read as UTF-8 sequences that
+  // swallow the quote behind them.
+  const std::string copy(text);
+  document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  return !document.Error();
+}
+
+const TiXmlElement* ChildElement(const TiXmlNode& parent, const char* name)
+{
+  const TiXmlNode* node = parent.FirstChild(name);
+  return node ? node->ToElement() : nullptr;
+}
+
+// The value of a Param's `val` as "%lf" reads it: 0 when missing or not a number.
+double ParamValue(const TiXmlElement& param)
+{
+  double value = 0.0;
+  if (const char* text = param.Attribute("val")) std::sscanf(text, "%lf", &value);
+  return value;
 }
 
 } // namespace
@@ -89,22 +63,40 @@ std::string PrintTree(const TiXmlDocument& document)
   return printer.Str();
 }
 
-bool ParseTree(TiXmlDocument& document, std::string_view text)
+bool ReadPresetText(std::string_view text, size_t maxBytes, const iplug::IPluginBase& plugin,
+                    const std::function<bool(const char*)>& acceptName, PresetValues& preset)
 {
-  if (text.empty() || NestingDepth(text) > kMaxNesting) return false;
-  // TinyXML reads a zero-terminated text. Bytes are taken one by one: preset names are stored in the
-  // Windows code page without a declared encoding, and must not be read as UTF-8 sequences that
-  // swallow the quote behind them.
-  const std::string copy(text);
-  document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  return !document.Error();
-}
+  text = WithoutByteOrderMark(text);
+  TiXmlDocument document;
+  if (text.empty() || text.size() > maxBytes || !ParseTree(document, text)) return false;
+  const TiXmlElement* root = document.FirstChildElement("PresetXMLTree");
+  if (!root) return false;
+  const TiXmlElement* vendor = ChildElement(*root, "PluginVendor");
+  if (!vendor || !vendor->GetText() || plugin.GetMfrName() != vendor->GetText()) return false;
+  const TiXmlElement* name = ChildElement(*root, "PluginName");
+  if (!name || !name->GetText() || !acceptName(name->GetText())) return false;
+  if (!ChildElement(*root, "PluginVersion")) return false;
+  const TiXmlElement* presetElement = ChildElement(*root, "Preset");
+  if (!presetElement || !presetElement->FirstAttribute() ||
+      std::string_view(presetElement->FirstAttribute()->Name()) != "name")
+    return false;
+  const TiXmlElement* parameters = ChildElement(*presetElement, "Parameter");
+  if (!parameters || !parameters->FirstChild() || !parameters->FirstChild()->ToElement()) return false;
 
-double ParamValue(const TiXmlElement& param)
-{
-  double value = 0.0;
-  if (const char* text = param.Attribute("val")) std::sscanf(text, "%lf", &value);
-  return value;
+  PresetValues read;
+  read.name = presetElement->FirstAttribute()->Value();
+  for (const TiXmlElement* param = parameters->FirstChildElement(); param;
+       param = param->NextSiblingElement())
+  {
+    // One foreign element refuses the whole text, before any value is applied.
+    if (std::string_view(param->Value()) != "Param") return false;
+    const char* paramName = param->Attribute("name");
+    if (!paramName || !*paramName) continue;
+    if (const int index = FindParamByName(plugin, paramName); index >= 0)
+      read.values.emplace_back(index, ParamValue(*param));
+  }
+  preset = std::move(read);
+  return true;
 }
 
 int FindParamByName(const iplug::IPluginBase& plugin, const char* name)

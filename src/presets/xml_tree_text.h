@@ -1,14 +1,17 @@
 #pragma once
 
-// The element tree shared by the state text and the preset files: building it, and checking the
-// head of one that was read (root, vendor, plug-in name, version, preset, parameter list).
+// The element tree shared by the state text and the preset files: building it, and reading one
+// back whole (root, vendor, plug-in name, version, preset, parameter list) before anything is applied.
 
 #include "framework/core/iplug_api_base.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <tinyxml.h>
+#include <utility>
+#include <vector>
 
 namespace ferrolun2
 {
@@ -23,29 +26,23 @@ TiXmlDocument BuildPresetTree(const iplug::IPluginBase& plugin, const std::strin
 /** Prints a tree as the plug-in stores it: four blanks per level, "\n" line ends. */
 std::string PrintTree(const TiXmlDocument& document);
 
-/**
- * Parses a text, refusing one that nests deeper than any preset does (TinyXML reads nesting by
- * recursion, so a hostile text could otherwise exhaust the stack). False on a parse error.
- */
-bool ParseTree(TiXmlDocument& document, std::string_view text);
-
-/** The head of a tree that was read, when its vendor and plug-in name are accepted. */
-struct PresetTree
+/** What a preset text says once it was read whole: its preset name and the values it names. */
+struct PresetValues
 {
-  const TiXmlElement* preset = nullptr;     // has `name` as its first attribute
-  const TiXmlElement* parameters = nullptr; // its first child is an element
+  std::string name;                           // the Preset element's name, as the text holds it
+  std::vector<std::pair<int, double>> values; // (parameter index, value), in document order
 };
 
 /**
- * Checks the head of a tree: root, vendor (the plug-in's maker), plug-in name (accepted by
- * `acceptName`), a version element, Preset with `name` first, Parameter with an element first.
+ * Parses a text (a UTF-8 byte-order mark at its start is skipped; a text of more than maxBytes is
+ * refused) and reads its tree: root, vendor (the plug-in's maker), plug-in name (accepted by
+ * `acceptName`), a version element, Preset with `name` first, Parameter whose first child is an
+ * element, and only Param elements inside it. A Param without a name, or naming no parameter, is
+ * passed over. False, with `preset` untouched, when any of it is refused: a caller that applies the
+ * values changes nothing for a refused text.
  */
-template <typename AcceptName>
-bool ReadPresetTree(const TiXmlDocument& document, const iplug::IPluginBase& plugin, AcceptName acceptName,
-                    PresetTree& tree);
-
-/** The value of a Param's `val` as "%lf" reads it: 0 when missing or not a number. */
-double ParamValue(const TiXmlElement& param);
+bool ReadPresetText(std::string_view text, size_t maxBytes, const iplug::IPluginBase& plugin,
+                    const std::function<bool(const char*)>& acceptName, PresetValues& preset);
 
 /** The lowest parameter index whose name equals the text byte for byte, or -1. */
 int FindParamByName(const iplug::IPluginBase& plugin, const char* name);
@@ -84,33 +81,6 @@ TiXmlDocument BuildPresetTree(const iplug::IPluginBase& plugin, const std::strin
   root.InsertEndChild(preset);
   document.InsertEndChild(root);
   return document;
-}
-
-template <typename AcceptName>
-bool ReadPresetTree(const TiXmlDocument& document, const iplug::IPluginBase& plugin, AcceptName acceptName,
-                    PresetTree& tree)
-{
-  const TiXmlElement* root = document.FirstChildElement("PresetXMLTree");
-  if (!root) return false;
-  const auto element = [root](const char* name)
-  {
-    const TiXmlNode* node = root->FirstChild(name);
-    return node ? node->ToElement() : nullptr;
-  };
-  const TiXmlElement* vendor = element("PluginVendor");
-  if (!vendor || !vendor->GetText() || plugin.GetMfrName() != vendor->GetText()) return false;
-  const TiXmlElement* name = element("PluginName");
-  if (!name || !name->GetText() || !acceptName(name->GetText())) return false;
-  if (!element("PluginVersion")) return false;
-  const TiXmlElement* preset = element("Preset");
-  if (!preset || !preset->FirstAttribute() || std::string_view(preset->FirstAttribute()->Name()) != "name")
-    return false;
-  const TiXmlNode* parameterNode = preset->FirstChild("Parameter");
-  const TiXmlElement* parameters = parameterNode ? parameterNode->ToElement() : nullptr;
-  if (!parameters || !parameters->FirstChild() || !parameters->FirstChild()->ToElement()) return false;
-  tree.preset = preset;
-  tree.parameters = parameters;
-  return true;
 }
 
 } // namespace ferrolun2

@@ -139,11 +139,12 @@ TEST_F(Presets, ASavedPresetLoadsBackEveryParameterAndNamesTheSlot)
   EXPECT_EQ(other->GetPreset(0)->mName, "Init");
 }
 
-TEST_F(Presets, LoadingResetsThePresetParametersFirstEvenForARefusedFile)
+TEST_F(Presets, ARefusedFileChangesNothing)
 {
   const auto plugin = MakePlugin();
   Set(*plugin, kRelease_ms, 777.0);  // a preset parameter
   Set(*plugin, kOutputGain_db, 4.0); // not one
+  plugin->GetPreset(0)->SetName("Mine");
   const fs::path path = home / "foreign.kvp";
   Write(path,
         [&]
@@ -154,9 +155,10 @@ TEST_F(Presets, LoadingResetsThePresetParametersFirstEvenForARefusedFile)
         }());
   std::string name;
   EXPECT_FALSE(plugin->_LoadPresetXML(*plugin, path, name, false, false));
-  EXPECT_EQ(plugin->GetParam(kRelease_ms)->Value(), 2000.0) << "reset before the file was read";
+  EXPECT_EQ(plugin->GetParam(kRelease_ms)->Value(), 777.0) << "not reset: the file was refused first";
   EXPECT_EQ(plugin->GetParam(kAttack_ms)->Value(), 100.0);
   EXPECT_EQ(plugin->GetParam(kOutputGain_db)->Value(), 4.0);
+  EXPECT_EQ(plugin->GetPreset(0)->mName, "Mine");
 }
 
 TEST_F(Presets, AFileNamingOneParameterSetsItAndResetsTheOtherPresetParameters)

@@ -226,11 +226,13 @@ class StateTexts : public State, public ::testing::WithParamInterface<TextCase>
 TEST_P(StateTexts, AreCheckedBeforeTheyChangeAnything)
 {
   const TextCase& c = GetParam();
-  const iplug::IChunkBuffer edited = ChunkAround(c.edit(text));
+  const iplug::IChunkBuffer edited =
+      ChunkAround(c.edit(Edited(text, "<Preset name=\"Init\"", "<Preset name=\"Edited\"")));
   const int position = plugin->UnSerializeXMLString2Params(*plugin, edited, 28, false, kPresetParamTable);
   EXPECT_EQ(position, c.accepted ? 28 + 4 + WordAt(edited, 28) : 0);
   EXPECT_DOUBLE_EQ(plugin->GetParam(kAttack_ms)->Value(), c.attack);
-  // A refused text tells the plug-in nothing: the mirror keeps its value.
+  // A refused text changes nothing at all: no value, no mirror, not the preset slot's name.
+  EXPECT_EQ(plugin->GetPreset(0)->mName, c.accepted ? "Edited" : "Init");
   if (!c.accepted)
   {
     EXPECT_EQ(plugin->mAttack_ms, 100.0);
@@ -286,7 +288,7 @@ const TextCase kTextCases[] = {
                return Edited(AttackAt(s, "val=\"55\""), "<Param name=\"Release ms\"",
                              "<Comment /><Param name=\"Release ms\"");
              },
-             false, 55.0},
+             false, 100.0},
     TextCase{"EmptyParameterList",
              [](const std::string& s)
              {
@@ -305,8 +307,14 @@ const TextCase kTextCases[] = {
              false, 100.0},
     TextCase{"HugeAttribute",
              [](const std::string& s)
-             { return AttackAt(s, ("val=\"66" + std::string(1 << 20, '0') + "\"").c_str()); },
-             true, 5000.0}};
+             { return AttackAt(s, ("val=\"66" + std::string(1 << 16, '0') + "\"").c_str()); },
+             true, 5000.0},
+    TextCase{"ByteOrderMark", [](const std::string& s) { return "\xEF\xBB\xBF" + AttackAt(s, "val=\"55\""); },
+             true, 55.0},
+    TextCase{"LongerThanTheStateCap",
+             [](const std::string& s)
+             { return AttackAt(s, "val=\"55\"") + std::string(iplug::kMaxStateBytes, ' '); },
+             false, 100.0}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, StateTexts, ::testing::ValuesIn(kTextCases),
                          [](const auto& p) { return std::string(p.param.name); });

@@ -9,6 +9,12 @@
 namespace iplug
 {
 
+/**
+ * The largest state taken from a host, in bytes. A state of the plug-in holds a few kilobytes (its
+ * XML text about 1.7 KB); a larger one is refused before it is copied or read.
+ */
+inline constexpr int kMaxStateBytes = 1024 * 1024;
+
 /** Growable state buffer: the plug-in's state as bytes, appended and read at positions. */
 class IChunkBuffer
 {
