@@ -55,11 +55,15 @@ public:
   void OnProcessingReset() override;
   bool WriteState(iplug::IChunkBuffer& chunk) const override;
   int ReadState(const iplug::IChunkBuffer& chunk, int startPos) override;
+  /** A host's state is applied only when its header is whole and its text is taken. */
+  bool RestoreState(const iplug::IChunkBuffer& chunk) override;
 
   /** Appends the state: a tagged header and the XML text of every parameter. */
   bool WriteStateChunk(iplug::IChunkBuffer& chunk) const;
   /** Reads a state at a position into the parameters; returns where the caller goes on (-1: cut off). */
   int ReadStateChunk(const iplug::IChunkBuffer& chunk, int startPos);
+  /** The same, telling whether the state's text was applied. */
+  int ReadStateChunk(const iplug::IChunkBuffer& chunk, int startPos, bool& applied);
 
   /** A (parameter index, value) pair of a preset being built. */
   struct PresetPair

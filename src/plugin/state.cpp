@@ -21,10 +21,23 @@ bool Ferrolun2::WriteStateChunk(iplug::IChunkBuffer& chunk) const
   return header.appended && text;
 }
 
+bool Ferrolun2::RestoreState(const iplug::IChunkBuffer& chunk)
+{
+  bool applied = false;
+  return ReadStateChunk(chunk, 0, applied) > 0 && applied;
+}
+
 int Ferrolun2::ReadStateChunk(const iplug::IChunkBuffer& chunk, int startPos)
 {
+  bool applied = false;
+  return ReadStateChunk(chunk, startPos, applied);
+}
+
+int Ferrolun2::ReadStateChunk(const iplug::IChunkBuffer& chunk, int startPos, bool& applied)
+{
   const ferrolun2::StateChunkRead read = ferrolun2::ReadStateChunkHeader(chunk, startPos);
-  if (read.whole)
-    UnSerializeXMLString2Params(*this, chunk, read.textPos, mPresetParamsOnly, mPresetParamTable);
+  // A whole header moves the position past the state even when its text is refused.
+  applied = read.whole &&
+            UnSerializeXMLString2Params(*this, chunk, read.textPos, mPresetParamsOnly, mPresetParamTable) > 0;
   return read.result;
 }

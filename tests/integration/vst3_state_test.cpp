@@ -68,10 +68,11 @@ TEST_F(Vst3State, AStateThatIsNotTheRidersChangesNothing)
   const std::vector<std::uint8_t> foreign{'V', 'C', '2', '!', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   EXPECT_EQ(instance->setState(foreign), kResultFalse);
   std::string text(mine.begin() + 32, mine.end());
-  text.replace(text.find("<PluginName>Ferrolun2<"), 22, "<PluginName>Levellers<"); // same length: the header stays whole
+  text.replace(text.find("<PluginName>Ferrolun2<"), 22,
+               "<PluginName>Levellers<"); // same length: the header stays whole
   std::vector<std::uint8_t> other(mine.begin(), mine.begin() + 32);
   other.insert(other.end(), text.begin(), text.end());
-  EXPECT_EQ(instance->setState(other), kResultOk) << "a whole chunk is passed over";
+  EXPECT_EQ(instance->setState(other), kResultFalse) << "a whole chunk whose text is refused";
   // Controller data of any kind is not the state.
   EXPECT_EQ(instance->setControllerState(foreign), kResultOk);
 

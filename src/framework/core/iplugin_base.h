@@ -83,6 +83,12 @@ public:
   {
     return UnserializeParams(chunk, startPos);
   }
+  /**
+   * Takes a whole state a host hands over: true when it was applied. The default takes any position
+   * ReadState moves on to as applied; a plug-in whose reader passes over states it does not take
+   * tells them apart here, so that the host hears of the failure.
+   */
+  virtual bool RestoreState(const IChunkBuffer& chunk) { return ReadState(chunk, 0) > 0; }
 
   /** Marks spans of parameter changes, so that readers of the plug-in's mirrors see whole spans. */
   ParamChangeGate& ParamChanges() { return mParamChanges; }

@@ -3,7 +3,6 @@
 
 #include "framework/core/plugin_config.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -217,14 +216,14 @@ intptr_t IPlugVST2::GetChunk(void** data)
 
 intptr_t IPlugVST2::SetChunk(const void* data, intptr_t size)
 {
-  if (size < 0 || size > INT_MAX || (size > 0 && !data)) return 0;
+  if (size < 0 || size > kMaxStateBytes || (size > 0 && !data)) return 0;
   if (size == 0) return 1; // nothing saved, nothing to restore
   IChunkBuffer chunk;
   chunk.Put(data, static_cast<int>(size));
   // The whole state is one change: the audio side sees all of it or none.
   const ParamChangeGate::Write batch(ParamChanges());
-  // A chunk the plug-in does not recognise is passed over (nothing read) and reported as not restored.
-  return ReadState(chunk, 0) > 0 ? 1 : 0;
+  // A chunk the plug-in does not take changes nothing and is reported as not restored.
+  return RestoreState(chunk) ? 1 : 0;
 }
 
 intptr_t IPlugVST2::PinProperties(bool input, int32_t index, vst2::VstPinProperties* properties) const

@@ -19,7 +19,7 @@ namespace iplug
 namespace
 {
 
-/** Reads the whole rest of a stream. */
+/** Reads the whole rest of a stream; false when it is longer than any state the plug-in takes. */
 bool ReadStream(IBStream* stream, IChunkBuffer& chunk)
 {
   if (!stream) return false;
@@ -29,6 +29,7 @@ bool ReadStream(IBStream* stream, IChunkBuffer& chunk)
     int32 read = 0;
     if (stream->read(buffer, static_cast<int32>(sizeof buffer), &read) != kResultOk) return chunk.Size() > 0;
     if (read <= 0) return true;
+    if (read > static_cast<int32>(sizeof buffer) || chunk.Size() + read > kMaxStateBytes) return false;
     chunk.Put(buffer, read);
   }
 }
@@ -48,9 +49,9 @@ tresult IPlugVST3::readComponentState(IBStream* state)
   if (!ReadStream(state, chunk)) return kResultFalse;
   if (chunk.Size() == 0) return kResultOk; // nothing saved, nothing to restore
   // The whole state is one change: the audio side sees all of it or none. A state the plug-in does
-  // not recognise is passed over (nothing read) and reported as not restored.
+  // not take changes nothing and is reported as not restored.
   const ParamChangeGate::Write batch(ParamChanges());
-  return ReadState(chunk, 0) > 0 ? kResultOk : kResultFalse;
+  return RestoreState(chunk) ? kResultOk : kResultFalse;
 }
 
 tresult IPlugVST3::writeComponentState(IBStream* state)
