@@ -2,45 +2,43 @@
 
 #include "host_audio/render.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <tinyxml.h>
 
 namespace host_audio
 {
 
-PresetFile readPresetFile(const std::string& path)
+std::vector<unsigned char> presetFileAsState(const std::vector<unsigned char>& fileBytes)
 {
-  TiXmlDocument document;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RenderError("cannot read the preset " + path);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  document.Parse(contents.str().c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  const TiXmlElement* root = document.FirstChildElement("PresetXMLTree");
-  const TiXmlElement* preset = root ? root->FirstChildElement("Preset") : nullptr;
-  const TiXmlElement* parameters = preset ? preset->FirstChildElement("Parameter") : nullptr;
-  if (document.Error() || !parameters) throw RenderError(path + " is not a preset file");
-  PresetFile file;
-  const auto text = [root](const char* name)
+  // "RIFF", outer size, 1, "KVCM", "KVCS", inner size, 1, text length, the text, a pad byte to an even
+  // inner size; the sizes count from the version word behind them.
+  std::vector<unsigned char> state;
+  state.reserve(fileBytes.size() + 33);
+  const auto word = [&state](std::uint32_t value)
   {
-    const TiXmlElement* e = root->FirstChildElement(name);
-    return e && e->GetText() ? std::string(e->GetText()) : std::string();
+    for (int i = 0; i < 4; ++i) state.push_back(static_cast<unsigned char>(value >> (8 * i)));
   };
-  file.vendor = text("PluginVendor");
-  file.pluginName = text("PluginName");
-  file.version = text("PluginVersion");
-  file.presetName = preset->Attribute("name") ? preset->Attribute("name") : "";
-  for (const TiXmlElement* p = parameters->FirstChildElement("Param"); p; p = p->NextSiblingElement("Param"))
+  const auto tag = [&state](const char* text)
   {
-    double value = 0.0;
-    if (const char* name = p->Attribute("name");
-        name && p->QueryDoubleAttribute("val", &value) == TIXML_SUCCESS)
-      file.values.emplace_back(name, value);
-  }
-  return file;
+    for (int i = 0; i < 4; ++i) state.push_back(static_cast<unsigned char>(text[i]));
+  };
+  const auto n = static_cast<std::uint32_t>(fileBytes.size());
+  const std::uint32_t inner = 8 + n;
+  const std::uint32_t pad = inner % 2;
+  tag("RIFF");
+  word(24 + n + pad);
+  word(1);
+  tag("KVCM");
+  tag("KVCS");
+  word(inner);
+  word(1);
+  word(n);
+  state.insert(state.end(), fileBytes.begin(), fileBytes.end());
+  if (pad) state.push_back(0);
+  return state;
 }
 
 void writePresetFile(const std::string& path, const PresetFile& preset)

@@ -347,16 +347,12 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
   }
   if (!options.presetIn.empty())
   {
-    // A preset file: every parameter it names takes its value, as a host would set them.
-    const auto preset = host_audio::readPresetFile(options.presetIn);
-    for (const auto& [name, plain] : preset.values)
-    {
-      const auto id = resolveParameter(parameters, name);
-      const double normalized = instance->controller()->plainParamToNormalized(id, plain);
-      check(instance->setParamNormalized(id, normalized), "setParamNormalized(" + name + ")");
-      firstBlockChanges.add(id, 0, normalized);
-    }
-    settingsText.push_back("preset \"" + preset.presetName + "\" from " + options.presetIn);
+    // A preset file is handed to the plug-in, whose own reader checks it and applies every parameter
+    // it names; one the plug-in refuses ends the render.
+    const auto state = host_audio::presetFileAsState(host_audio::readBytes(options.presetIn));
+    check(instance->setState(state), "setState(" + options.presetIn + ")");
+    check(instance->setComponentState(state), "setComponentState(" + options.presetIn + ")");
+    settingsText.push_back("preset from " + options.presetIn);
   }
   {
     for (const auto& setting : options.parameters)
