@@ -32,20 +32,6 @@ for sanitizer in ASAN TSAN; do
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" -E '^Ardour'
 done
 
-# Fuzzing: the state reader and the preset-file loader, a minute each, from seeds of real chunks and
-# preset files (tests/fuzz/corpus). A finding fails the run and leaves its input in the work folder.
-fuzz=${build}-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROLUN2_FUZZ=ON \
-  -DFERROLUN2_BUILD_TESTS=OFF >/dev/null
-cmake --build "$fuzz" -j"$jobs" --target state_reader_fuzz preset_file_fuzz
-fuzzers=$(cd "$fuzz/tests/fuzz" && pwd)
-for pair in state_reader_fuzz:state preset_file_fuzz:preset; do
-  target=${pair%%:*}
-  work=$(mktemp -d)
-  mkdir -p "$work/corpus" "$work/home"
-  cp tests/fuzz/corpus/"${pair##*:}"/* "$work/corpus/"
-  echo "== fuzzing $target for 60 s"
-  (cd "$work" && XDG_DATA_HOME="$work/home" "$fuzzers/$target" -max_total_time=60 \
-    -print_final_stats=1 corpus 2>&1 | tail -n 12)
-  rm -rf "$work"
-done
+# Fuzzing: the XML walk against TinyXML, the state reader, the VST3 and VST2 state entries and the
+# preset-file loader, a minute each (scripts/fuzz.sh). A finding fails the run.
+bash scripts/fuzz.sh 60
