@@ -1,4 +1,6 @@
 // Folders, plugin.ini, XML preset files, the factory presets and the user presets.
+#include "editor_fixture.h"
+#include "hostile_inputs.h"
 #include "plugin_fixture.h"
 
 #include "presets/preset_records.h"
@@ -79,8 +81,11 @@ TEST_F(Presets, TheFoldersAreMadeWhereTheUserKeepsApplicationData)
   // A data home that does not exist yet is made too, as applications on Linux do.
   fs::remove_all(home);
   setenv("XDG_DATA_HOME", (home / "not" / "yet").c_str(), 1);
-  EXPECT_TRUE(fs::is_directory(home / "not" / "yet" / "Ferrolun2" / "VST3") || (MakePlugin(), true));
+  ASSERT_FALSE(fs::exists(home));
+  const auto another = MakePlugin();
   EXPECT_TRUE(fs::is_directory(home / "not" / "yet" / "Ferrolun2" / "VST3"));
+  EXPECT_EQ(std::string(another->mFormatFolder.Get()),
+            (home / "not" / "yet" / "Ferrolun2" / "VST3").string());
 }
 
 struct IniCase
@@ -248,7 +253,15 @@ TEST_F(Presets, BadFilesAreRefusedAndNeverCrash)
       {"no version", bad("<PluginVersion>v2.0.19</PluginVersion>", "")},
       {"no preset", bad("<Preset name=\"Mine\">", "<Presets name=\"Mine\">")},
       {"foreign element", bad("<Param name=\"Release ms\"", "<Comment /><Param name=\"Release ms\"")},
-      {"deep nesting", bad("<Parameter>", "<Parameter>" + std::string(200000, '<'))},
+      // A Param's content is not read, so only the nesting limit refuses these (the Param itself is
+      // four levels deep); it holds for any text around them.
+      {"nested one level deeper than the limit",
+       bad("<Param name=\"Release ms\" val=\"2000.000000\" />",
+           "<Param name=\"Release ms\" val=\"2000.000000\">" + Nested(61) + "</Param>")},
+      {"closing tags at the top ahead of deeper nesting",
+       Repeated("</a>", 100) +
+           bad("<Param name=\"Release ms\" val=\"2000.000000\" />",
+               "<Param name=\"Release ms\" val=\"2000.000000\">" + Nested(61) + "</Param>")},
       {"too large", good + std::string(5 * 1024 * 1024, ' ')},
   };
   for (const auto& [name, text] : cases)
@@ -270,6 +283,17 @@ TEST_F(Presets, BadFilesAreRefusedAndNeverCrash)
       }(),
       presetName, false, true))
       << "any version loads";
+  EXPECT_TRUE(plugin->_LoadPresetXML(
+      *plugin,
+      [&]
+      {
+        const fs::path p = home / "nested.kvp";
+        Write(p, bad("<Param name=\"Release ms\" val=\"2000.000000\" />",
+                     "<Param name=\"Release ms\" val=\"2000.000000\">" + Nested(60) + "</Param>"));
+        return p.string();
+      }(),
+      presetName, false, true))
+      << "nesting up to the limit loads";
 }
 
 TEST_F(Presets, AFailedSaveLeavesTheOldFileAsItWas)
@@ -444,6 +468,57 @@ TEST_F(Presets, SaveAsDefaultAndRescanWaitForAnOpenEditor)
   plugin->OnParamChange(kCmdRescanUserPresets, iplug::kSourceUI, -1);
   EXPECT_TRUE(fs::exists(FormatFolder() / "default.kvp"));
   EXPECT_EQ(plugin->mPresetLists.mUserPresets.size(), 1u);
+}
+
+/** The table of hostile inputs as preset files: picked in "Load preset ..." and found by the rescan. */
+class HostilePresetFiles : public EditorFixture
+{
+protected:
+  void OpenPresetMenu()
+  {
+    Click(300, 25);
+    Tick(200);
+  }
+  std::vector<std::uint8_t> State()
+  {
+    iplug::IChunkBuffer chunk;
+    plugin->WriteStateChunk(chunk);
+    return {chunk.GetData(), chunk.GetData() + chunk.Size()};
+  }
+};
+
+TEST_F(HostilePresetFiles, LoadOrChangeNothingAndAreListedOnlyWhenTheyLoad)
+{
+  const fs::path file = fs::path(plugin->mDataFolder.Get()) / "hostile.kvp";
+  shell.answer = file.string();
+  for (const HostileInput& input : HostileInputs())
+  {
+    SCOPED_TRACE(input.name);
+    // Away from the defaults that a load gives the preset parameters the file does not name.
+    for (const auto& [index, value] : {std::pair{kAttack_ms, 100.0}, std::pair{kRelease_ms, 777.0}})
+    {
+      plugin->GetParam(index)->Set(value);
+      plugin->OnParamChange(index, iplug::kSourceUI, -1);
+    }
+    Place(input, file);
+    const auto before = State();
+    WithoutWaiting(file,
+                   [&]
+                   {
+                     OpenPresetMenu();
+                     Pick(0, 2); // "Load preset ..."
+                   });
+    if (input.presetFile)
+      EXPECT_EQ(plugin->GetParam(kAttack_ms)->Value(), 55.0);
+    else
+      EXPECT_EQ(State(), before);
+
+    WithoutWaiting(file, [&] { OpenPresetMenu(); });
+    EXPECT_EQ(plugin->mPresetLists.mUserPresets.size(), input.presetFile ? 1u : 0u);
+    Popup().Dismiss();
+    Tick(200);
+    fs::remove(file);
+  }
 }
 
 } // namespace

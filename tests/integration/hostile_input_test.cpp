@@ -1,0 +1,172 @@
+// The table of hostile inputs through the built deliverables, as hosts hand them over: the VST3
+// bundle's setState, the VST2 library's effSetChunk for a program and a bank, default.kvp in the
+// format folder when an instance is made, and plugin.ini in the data folder.
+#include "hostile_inputs.h"
+
+#include "host_audio/preset_file.h"
+#include "vst2host/effect.h"
+#include "vst3host/host_context.h"
+#include "vst3host/instance.h"
+#include "vst3host/module.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace ferrolun2::test
+{
+namespace
+{
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+fs::path DataFolder()
+{
+  return fs::path(std::getenv("XDG_DATA_HOME")) / "Ferrolun2";
+}
+
+bool SetsAttack55(const Bytes& state)
+{
+  const std::string text(state.begin(), state.end());
+  return text.find("<Param name=\"Attack ms\" val=\"55.000000\" />") != std::string::npos;
+}
+
+Bytes AsState(const std::string& text)
+{
+  return host_audio::presetFileAsState(Bytes(text.begin(), text.end()));
+}
+
+class Hostile : public ::testing::TestWithParam<HostileInput>
+{
+protected:
+  void SetUp() override
+  {
+    std::string error;
+    vst3 = vst3host::Module::load(FERROLUN2_VST3_BUNDLE_PATH, error);
+    ASSERT_TRUE(vst3) << error;
+    vst2 = vst2host::Library::open(FERROLUN2_VST2_LIBRARY_PATH, error);
+    ASSERT_TRUE(vst2) << error;
+  }
+  void TearDown() override
+  {
+    for (const char* file : {"plugin.ini", "VST3/default.kvp", "VST2/default.kvp"})
+      fs::remove(DataFolder() / file);
+  }
+
+  std::unique_ptr<vst3host::Instance> Vst3Instance()
+  {
+    std::string error;
+    auto instance = vst3->createInstance(0, vst3Host, error);
+    EXPECT_TRUE(instance) << error;
+    return instance;
+  }
+  std::unique_ptr<vst2host::Effect> Vst2Effect()
+  {
+    std::string error;
+    auto effect = vst2host::Effect::create(vst2, vst2->entry("VSTPluginMain"), vst2Host, error);
+    EXPECT_TRUE(effect) << error;
+    if (effect) effect->open();
+    return effect;
+  }
+  static Bytes StateOf(vst3host::Instance& instance)
+  {
+    Bytes state;
+    EXPECT_EQ(instance.getState(state), Steinberg::kResultOk);
+    return state;
+  }
+
+  vst3host::HostContext vst3Host{"Ardour"};
+  vst2host::Host vst2Host{"Ardour"};
+  std::optional<vst3host::Module> vst3;
+  std::shared_ptr<vst2host::Library> vst2;
+};
+
+TEST_P(Hostile, AsAVst3State)
+{
+  const HostileInput& input = GetParam();
+  if (input.fifo) GTEST_SKIP() << "a state is not a file";
+  auto instance = Vst3Instance();
+  ASSERT_TRUE(instance);
+  const Bytes before = StateOf(*instance);
+  EXPECT_EQ(instance->setState(AsState(input.bytes)),
+            input.state ? Steinberg::kResultOk : Steinberg::kResultFalse);
+  const Bytes after = StateOf(*instance);
+  if (input.state)
+    EXPECT_TRUE(SetsAttack55(after));
+  else
+    EXPECT_EQ(after, before);
+}
+
+TEST_P(Hostile, AsAVst2ProgramAndBankChunk)
+{
+  const HostileInput& input = GetParam();
+  if (input.fifo) GTEST_SKIP() << "a state is not a file";
+  auto effect = Vst2Effect();
+  ASSERT_TRUE(effect);
+  for (const bool program : {true, false})
+  {
+    const Bytes before = effect->getChunk(program);
+    EXPECT_EQ(effect->setChunk(AsState(input.bytes), program), input.state) << "program: " << program;
+    const Bytes after = effect->getChunk(program);
+    if (input.state)
+      EXPECT_TRUE(SetsAttack55(after)) << "program: " << program;
+    else
+      EXPECT_EQ(after, before) << "program: " << program;
+  }
+}
+
+TEST_P(Hostile, AsTheDefaultPresetOfANewInstance)
+{
+  const HostileInput& input = GetParam();
+  Bytes vst3Baseline;
+  {
+    auto instance = Vst3Instance();
+    ASSERT_TRUE(instance);
+    vst3Baseline = StateOf(*instance);
+  }
+  Bytes vst2Baseline = Vst2Effect()->getChunk();
+
+  const fs::path vst3Default = DataFolder() / "VST3" / "default.kvp";
+  Place(input, vst3Default);
+  auto instance = WithoutWaiting(vst3Default, [&] { return Vst3Instance(); });
+  ASSERT_TRUE(instance);
+  const Bytes vst3State = StateOf(*instance);
+  if (input.presetFile)
+    EXPECT_TRUE(SetsAttack55(vst3State));
+  else
+    EXPECT_EQ(vst3State, vst3Baseline);
+
+  const fs::path vst2Default = DataFolder() / "VST2" / "default.kvp";
+  Place(input, vst2Default);
+  auto effect = WithoutWaiting(vst2Default, [&] { return Vst2Effect(); });
+  ASSERT_TRUE(effect);
+  if (input.presetFile)
+    EXPECT_TRUE(SetsAttack55(effect->getChunk()));
+  else
+    EXPECT_EQ(effect->getChunk(), vst2Baseline);
+}
+
+TEST_P(Hostile, AsPluginIni)
+{
+  const HostileInput& input = GetParam();
+  const fs::path ini = DataFolder() / "plugin.ini";
+  Place(input, ini);
+  auto instance = WithoutWaiting(ini, [&] { return Vst3Instance(); });
+  ASSERT_TRUE(instance);
+  Steinberg::IPlugView* view = instance->controller()->createView(Steinberg::Vst::ViewType::kEditor);
+  EXPECT_EQ(view == nullptr, input.settings);
+  if (view) view->release();
+  auto effect = WithoutWaiting(ini, [&] { return Vst2Effect(); });
+  ASSERT_TRUE(effect);
+  EXPECT_EQ((effect->raw()->flags & iplug::vst2::effFlagsHasEditor) == 0, input.settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, ::testing::ValuesIn(HostileInputs()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace ferrolun2::test
