@@ -75,6 +75,7 @@ public:
     for (size_t p = SkipWhite(0); p < n && t[p] == '<'; p = SkipWhite(p))
     {
       anyNode = true;
+      if (!CountNode()) break;
       const Node kind = Identify(p);
       p = kind == Node::kElement ? Element(p) : Leaf(kind, p);
       if (p == kNone) break;
@@ -196,6 +197,14 @@ private:
     return kNone;
   }
 
+  // One more node or attribute for TinyXML to make; false with the verdict set past the limit.
+  bool CountNode()
+  {
+    if (++nodes <= kMaxXmlNodes) return true;
+    verdict = XmlPrescan::kTooManyNodes;
+    return false;
+  }
+
   // The element whose start tag begins at p, with everything inside it: the position behind it, or
   // kNone with the verdict set.
   size_t Element(size_t p)
@@ -241,6 +250,7 @@ private:
       // TinyXML refuses an attribute named twice in one element.
       if (std::find(names.begin(), names.end(), name) != names.end()) return Stop(XmlPrescan::kNotXml);
       if (names.size() == size_t(kMaxXmlAttributes)) return Stop(XmlPrescan::kTooManyAttributes);
+      if (!CountNode()) return kNone;
       names.push_back(name);
     }
   }
@@ -251,6 +261,7 @@ private:
   {
     for (p = SkipWhite(p); p < n; p = SkipWhite(p))
     {
+      if (!Is(p, "</") && !CountNode()) return kNone; // every node but an end tag
       if (t[p] != '<')
         p = Text(p);
       else if (Is(p, "</"))
@@ -278,6 +289,7 @@ private:
   const size_t n;
   XmlPrescan verdict = XmlPrescan::kReadable;
   int deepest = 0;
+  int nodes = 0;
   std::vector<std::string_view> names; // attributes of the start tag being read
 };
 

@@ -3,9 +3,9 @@
 // A walk through an XML text that follows TinyXML 2.6.2's reading (legacy encoding, the text up to
 // its first zero byte) node by node, without building anything and without recursion. TinyXML reads
 // nested elements by recursion and looks up each new attribute among the earlier ones of its element;
-// the walk tells before TinyXML runs how deep it would recurse and how many attributes an element
-// would get, so that a hostile text is refused instead of exhausting the stack or taking quadratic
-// time.
+// the walk tells before TinyXML runs how deep it would recurse, how many attributes an element would
+// get and how many nodes it would make, so that a hostile text is refused instead of exhausting the
+// stack, taking quadratic time or filling memory.
 
 #include <string_view>
 
@@ -16,6 +16,11 @@ namespace ferrolun2
 inline constexpr int kMaxXmlNesting = 64;
 /** Attributes of one element: the format uses at most two. */
 inline constexpr int kMaxXmlAttributes = 64;
+/**
+ * Nodes and attributes TinyXML makes for one text, each a few hundred bytes of memory: a preset has
+ * about a hundred. Without it a text at the preset file cap could make a million.
+ */
+inline constexpr int kMaxXmlNodes = 16384;
 
 enum class XmlPrescan
 {
@@ -23,6 +28,7 @@ enum class XmlPrescan
   kNotXml,            // TinyXML stops on an error (or finds nothing): the text does not parse
   kTooDeep,           // an element would open deeper than kMaxXmlNesting
   kTooManyAttributes, // an element would get more than kMaxXmlAttributes attributes
+  kTooManyNodes,      // TinyXML would make more than kMaxXmlNodes nodes and attributes
   kFarEntity,         // "&#" that is not a character reference such as "&#233;" or "&#xE9;"
 };
 

@@ -491,6 +491,9 @@ TEST_F(HostilePresetFiles, LoadOrChangeNothingAndAreListedOnlyWhenTheyLoad)
 {
   const fs::path file = fs::path(plugin->mDataFolder.Get()) / "hostile.kvp";
   shell.answer = file.string();
+  // Other tests of this process may have left presets in the data folder.
+  plugin->RescanUserPresets();
+  const size_t others = plugin->mPresetLists.mUserPresets.size();
   for (const HostileInput& input : HostileInputs())
   {
     SCOPED_TRACE(input.name);
@@ -514,7 +517,7 @@ TEST_F(HostilePresetFiles, LoadOrChangeNothingAndAreListedOnlyWhenTheyLoad)
       EXPECT_EQ(State(), before);
 
     WithoutWaiting(file, [&] { OpenPresetMenu(); });
-    EXPECT_EQ(plugin->mPresetLists.mUserPresets.size(), input.presetFile ? 1u : 0u);
+    EXPECT_EQ(plugin->mPresetLists.mUserPresets.size(), others + (input.presetFile ? 1u : 0u));
     Popup().Dismiss();
     Tick(200);
     fs::remove(file);

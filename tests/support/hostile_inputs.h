@@ -77,7 +77,8 @@ inline std::string Repeated(const std::string& piece, int count)
 
 inline const std::vector<HostileInput>& HostileInputs()
 {
-  // Nesting and attributes are allowed up to 64; a preset nests 4 deep and gives an element 2.
+  // Nesting and attributes per element are allowed up to 64; a preset nests 4 deep and gives an
+  // element 2.
   static const std::vector<HostileInput> inputs{
       {"APresetAsSaved", Declared(PresetTree()), true, true, false},
       {"AByteOrderMarkFirst", "\xEF\xBB\xBF" + Declared(PresetTree()), true, true, false},
@@ -95,6 +96,9 @@ inline const std::vector<HostileInput>& HostileInputs()
        Repeated("</a>", 70) + Declared(PresetTree("Mine", "", Nested(61))), false, false, false},
       {"AttributesAtTheLimit", Declared(PresetTree("Mine", Attributes(62))), true, true, false},
       {"OneAttributeMore", Declared(PresetTree("Mine", Attributes(63))), false, false, false},
+      // The declared tree is 15 nodes and attributes; 16384 are allowed.
+      {"NodesAtTheLimit", Declared(PresetTree("Mine", "", Repeated("<a/>", 16369))), true, true, false},
+      {"OneNodeMore", Declared(PresetTree("Mine", "", Repeated("<a/>", 16370))), false, false, false},
       {"TheSameAttributeTwice", Declared(PresetTree("Mine", " val=\"56\"")), false, false, false},
       {"CharacterReferences", Declared(PresetTree("&#233;&#xE9;&amp;&quot;")), true, true, false},
       // TinyXML would take everything up to the next ';' as one character: the second Param.
