@@ -85,10 +85,14 @@ protected:
   std::shared_ptr<vst2host::Library> vst2;
 };
 
-TEST_P(Hostile, AsAVst3State)
+/** The inputs as states: all but the FIFO, which only a file can be. */
+class HostileState : public Hostile
+{
+};
+
+TEST_P(HostileState, AsAVst3State)
 {
   const HostileInput& input = GetParam();
-  if (input.fifo) GTEST_SKIP() << "a state is not a file";
   auto instance = Vst3Instance();
   ASSERT_TRUE(instance);
   const Bytes before = StateOf(*instance);
@@ -101,10 +105,9 @@ TEST_P(Hostile, AsAVst3State)
     EXPECT_EQ(after, before);
 }
 
-TEST_P(Hostile, AsAVst2ProgramAndBankChunk)
+TEST_P(HostileState, AsAVst2ProgramAndBankChunk)
 {
   const HostileInput& input = GetParam();
-  if (input.fifo) GTEST_SKIP() << "a state is not a file";
   auto effect = Vst2Effect();
   ASSERT_TRUE(effect);
   for (const bool program : {true, false})
@@ -165,8 +168,21 @@ TEST_P(Hostile, AsPluginIni)
   EXPECT_EQ((effect->raw()->flags & iplug::vst2::effFlagsHasEditor) == 0, input.settings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, ::testing::ValuesIn(HostileInputs()),
-                         [](const auto& row) { return std::string(row.param.name); });
+std::string RowName(const ::testing::TestParamInfo<HostileInput>& row)
+{
+  return row.param.name;
+}
+
+std::vector<HostileInput> States()
+{
+  std::vector<HostileInput> rows;
+  for (const HostileInput& input : HostileInputs())
+    if (!input.fifo) rows.push_back(input);
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, ::testing::ValuesIn(HostileInputs()), RowName);
+INSTANTIATE_TEST_SUITE_P(Inputs, HostileState, ::testing::ValuesIn(States()), RowName);
 
 } // namespace
 } // namespace ferrolun2::test

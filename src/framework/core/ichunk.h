@@ -39,7 +39,7 @@ public:
   /** Reads bytes at a position; returns the position after them, or -1 when they do not fit. */
   int Get(void* data, int size, int startPos) const
   {
-    if (startPos < 0 || size < 0 || startPos + size > Size()) return -1;
+    if (startPos < 0 || size < 0 || startPos > Size() - size) return -1; // no sum to overflow
     std::memcpy(data, mBytes.data() + startPos, static_cast<size_t>(size));
     return startPos + size;
   }
@@ -54,7 +54,7 @@ public:
   template <typename T>
   bool PutAt(int pos, const T& value)
   {
-    if (pos < 0 || pos + static_cast<int>(sizeof(T)) > Size()) return false;
+    if (pos < 0 || pos > Size() - static_cast<int>(sizeof(T))) return false;
     std::memcpy(mBytes.data() + pos, &value, sizeof(T));
     return true;
   }
