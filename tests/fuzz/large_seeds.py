@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes seeds of the shapes that once got past the nesting guard or took quadratic time, at sizes
-near the caps, into a corpus folder: as preset files (kind "preset") or inside a state chunk ("state").
+"""Writes seeds of the shapes that once got past the nesting guard or took quadratic time, and a
+preset padded to the cap of what the target reads (so that the fuzzer mutates inputs of every size
+up to it), into a corpus folder: as preset files (kind "preset") or inside a state chunk ("state").
 They are made here rather than kept in the repository."""
 import struct
 import sys
@@ -17,6 +18,9 @@ texts = {
     'many-attributes': head + param + b''.join(b' a%d="1"' % i for i in range(30000)) + b' />' + tail,
     'many-elements': head + b'<Param name="Attack ms" val="5" />' * 20000 + tail,
 }
+cap = 1024 * 1024 if kind == 'state' else 4 * 1024 * 1024
+plain = head + param + b' />' + tail
+texts['at-the-cap'] = plain + b' ' * (cap - len(plain) - (32 if kind == 'state' else 0))
 for name, text in texts.items():
     if kind == 'state':
         n = len(text)
