@@ -4,10 +4,10 @@
 
 #include <atomic>
 
-// A level in dB that the audio thread publishes once per sample and another thread reads. The
+// A level in dB that the audio thread publishes (once per block) and another thread reads. The
 // writer stores the linear value with one relaxed store; the reader converts it, so the logarithm
-// is paid per read instead of per sample, and the reader gets exactly the bits that converting on
-// the audio thread would have given. Reading looks like reading a std::atomic<double>.
+// is paid by the reader instead of the audio thread, and the reader gets exactly the bits that
+// converting on the audio thread would have given. Reading looks like reading a std::atomic<double>.
 template <bool kFloorSilence>
 class DbMirror
 {

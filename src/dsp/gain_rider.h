@@ -11,17 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-// The gain-ride engine. It is driven a block at a time: ProcessBlock takes the main and key pairs of
-// the block with one settings record, writes the output pair and publishes the meter values once,
-// as they stand after the block's last frame (ProcessSample is a block of one frame that also leaves
-// the output in mOutL/mOutR). Pre-filter, times, look-ahead switch and sample rate are configured
-// beforehand (Reset, then Configure; SetAttackRelease and SetFilter for single changes). Memory is
-// taken only when the look-ahead memory is made (LookAheadMemory::Make, or Reset with a sample rate
-// alone); processing allocates nothing, takes no lock and never throws.
-//
-// Threads: the meter mirrors, mGain_db, mLookAheadLength and LookAheadCapacity() may be read from
-// any thread while the engine runs. The engine carries no other threading concern: everything else
-// belongs to the one thread that drives it.
 // The six look-ahead rings' memory for one sample rate. Made (allocating) where allocation is
 // allowed and handed to GainRider::Reset, which swaps it in and hands back the memory it replaced.
 class LookAheadMemory
@@ -40,6 +29,17 @@ private:
   std::int32_t mCapacity = 0;
 };
 
+// The gain-ride engine. It is driven a block at a time: ProcessBlock takes the main and key pairs of
+// the block with one settings record, writes the output pair and publishes the meter values once,
+// as they stand after the block's last frame (ProcessSample is a block of one frame that also leaves
+// the output in mOutL/mOutR). Pre-filter, times, look-ahead switch and sample rate are configured
+// beforehand (Reset, then Configure; SetAttackRelease and SetFilter for single changes). Memory is
+// taken only when the look-ahead memory is made (LookAheadMemory::Make, or Reset with a sample rate
+// alone); processing allocates nothing, takes no lock and never throws.
+//
+// Threads: the meter mirrors, mGain_db, mLookAheadLength and LookAheadCapacity() may be read from
+// any thread while the engine runs. The engine carries no other threading concern: everything else
+// belongs to the one thread that drives it.
 class GainRider
 {
 public:

@@ -22,7 +22,7 @@ struct EngineSettings
 /** What a parameter change asks of the engine besides new frame settings. */
 enum EngineChange : std::uint32_t
 {
-  kEngineFrameSettings = 1u << 0, // only the values ProcessSample reads
+  kEngineFrameSettings = 1u << 0, // only the settings record GainRider::ProcessBlock takes
   kEngineAttackRelease = 1u << 1, // GainRider::SetAttackRelease
   kEngineFilter = 1u << 2,        // GainRider::SetFilter
   kEngineLookAhead = 1u << 3,     // GainRider::Configure, for a new look-ahead switch

@@ -137,13 +137,17 @@ public:
   // Values the engine last was reset for.
   iplug::Relaxed<double> mSampleRate{0.0};
   iplug::Relaxed<int> mBlockSize{0};
+  // The look-ahead the current settings give, in samples: the latency the host is to be told.
   iplug::Relaxed<int> mLatency{0};
+  // Held by the audio side: processing and the processing reset.
+  iplug::IMutex mMutex;
+  // Work for OnPeriodicUpdate, raised by the audio thread and the commands.
   iplug::Relaxed<bool> mAboutPending{false};
   iplug::Relaxed<bool> mUpdateCheckPending{false};
-  iplug::IMutex mMutex;
   iplug::Relaxed<bool> mMetersDue{false};
   iplug::Relaxed<bool> mAutomationWriteDue{false};
   iplug::Relaxed<bool> mRescalePending{false};
+  // The GUI scale parameter's mirror, also set by the corner resizer and the menu.
   iplug::Relaxed<double> mGUIScale{ferrolun2::ParamInfoAt(kGUIScale).defaultValue};
 
   // Parameter mirrors: written where parameter changes arrive, read by the audio and editor code.
@@ -176,7 +180,7 @@ public:
   GainRider mRider;
   AutomationGainSmoother mAutomationGainSmoother;
   // The smoothed automation gain of one piece of a block, frame by frame, as the engine takes it.
-  // A piece as long as the framework's usual block keeps the engine's pieces long.
+  // A piece as long as the framework's usual block hands the engine most blocks in one call.
   static constexpr int kRidePiece = 1024;
   std::array<double, kRidePiece> mAutomationGainPiece{};
   // The audio side's copy of the mirrors and the changes not yet applied to it.
