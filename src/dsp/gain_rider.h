@@ -161,23 +161,24 @@ public:
   double mOutL = 0.0;
   double mOutR = 0.0;
 
-  // Frames handed from the serial head (pre-filter, detectors) to the stateless math done in a batch,
-  // and from there to the serial tail (gain follower, output, meters). Pairs are stored left, right.
-  static constexpr int kChunkFrames = 64;
-  struct Chunk
+  // A segment: the frames handed from the serial head (pre-filter, detectors) to the stateless math
+  // done over all of them at once, and from there to the serial tail (gain follower, output, meters).
+  // Pairs are stored left, right.
+  static constexpr int kSegmentFrames = 64;
+  struct Segment
   {
     int frames = 0;
-    alignas(16) double key[2 * kChunkFrames];      // unfiltered key
-    alignas(16) double filtered[2 * kChunkFrames]; // pre-filtered key
-    alignas(16) double main[2 * kChunkFrames];
-    double keyLevel[kChunkFrames];  // fast key detector, linear
-    double mainLevel[kChunkFrames]; // fast main detector, linear
-    double target[kChunkFrames];    // gain the follower moves toward
-    double idle[kChunkFrames];
-    double riseSet[kChunkFrames];     // rise coefficient set outright (kRiseSet)
-    double risePending[kChunkFrames]; // rise coefficient taken once the gain next rises (kRisePending)
-    std::uint8_t transient[kChunkFrames];
-    std::uint8_t rise[kChunkFrames];
+    alignas(16) double key[2 * kSegmentFrames];      // unfiltered key
+    alignas(16) double filtered[2 * kSegmentFrames]; // pre-filtered key
+    alignas(16) double main[2 * kSegmentFrames];
+    double keyLevel[kSegmentFrames];  // fast key detector, linear
+    double mainLevel[kSegmentFrames]; // fast main detector, linear
+    double target[kSegmentFrames];    // gain the follower moves toward
+    double idle[kSegmentFrames];
+    double riseSet[kSegmentFrames];     // rise coefficient set outright (kRiseSet)
+    double risePending[kSegmentFrames]; // rise coefficient taken once the gain next rises (kRisePending)
+    std::uint8_t transient[kSegmentFrames];
+    std::uint8_t rise[kSegmentFrames];
   };
   static constexpr std::uint8_t kRiseSet = 1;
   static constexpr std::uint8_t kRisePending = 2;
@@ -210,6 +211,6 @@ private:
   LastResultCache mAutomationGain;
   LastResultCache mOutputGain;
   LastResultCache mTransientThreshold;
-  Chunk mChunks[2];
+  Segment mSegments[2];
   vector_math::Path mPath = vector_math::Best();
 };

@@ -1,10 +1,10 @@
 // Block processing of the gain-ride engine. Nothing flows from the gain back to the key path, so a
-// block splits into a serial head (pre-filter, detectors), stateless math done over a chunk of
-// frames at once (array logarithm, gain computer, array exponential of the release coefficients)
-// and a serial tail (gain follower, output, meters). The tail of one chunk runs in the same loop as
-// the head of the next. The serial steps take the plain per-sample operations in the same order;
-// the stateless math differs from the C library's in the last bits. Meters are published once, as
-// they stand after the last frame.
+// block splits into segments of up to kSegmentFrames frames, each taken through a serial head
+// (pre-filter, detectors), stateless math done over the whole segment at once (array logarithm, gain
+// computer, array exponential of the release coefficients) and a serial tail (gain follower, output,
+// meters). The tail of one segment runs in the same loop as the head of the next. The serial steps
+// take the plain per-sample operations in the same order; the stateless math differs from the C
+// library's in the last bits. Meters are published once, as they stand after the last frame.
 #include "dsp/gain_rider.h"
 #include "dsp/vector_math.h"
 
@@ -396,7 +396,7 @@ struct GainRider::BlockLoop
   };
 
   template <vector_math::Path kPath>
-  [[gnu::always_inline]] static inline void Batch(GainRider& r, const Plan& p, Chunk& c,
+  [[gnu::always_inline]] static inline void Batch(GainRider& r, const Plan& p, Segment& seg,
                                                   const double* automationGain_db);
   template <bool kFixed, vector_math::Path kPath>
   [[gnu::always_inline]] static inline void Run(GainRider& r, const Plan& p, const Io& io);
@@ -416,50 +416,50 @@ struct GainRider::BlockLoop
 };
 
 template <vector_math::Path kPath>
-void GainRider::BlockLoop::Batch(GainRider& r, const Plan& p, Chunk& c, const double* automationGain_db)
+void GainRider::BlockLoop::Batch(GainRider& r, const Plan& p, Segment& seg, const double* automationGain_db)
 {
-  const int n = c.frames;
+  const int n = seg.frames;
   if (r.mLookAheadOn != 0)
   {
     // The gain is computed from the undelayed key, so it leads the delayed audio.
-    r.mDelayKeyFilteredL.ProcessInPlace(c.filtered, n, 2);
-    r.mDelayKeyFilteredR.ProcessInPlace(c.filtered + 1, n, 2);
-    r.mDelayKeyL.ProcessInPlace(c.key, n, 2);
-    r.mDelayKeyR.ProcessInPlace(c.key + 1, n, 2);
-    r.mDelayMainL.ProcessInPlace(c.main, n, 2);
-    r.mDelayMainR.ProcessInPlace(c.main + 1, n, 2);
+    r.mDelayKeyFilteredL.ProcessInPlace(seg.filtered, n, 2);
+    r.mDelayKeyFilteredR.ProcessInPlace(seg.filtered + 1, n, 2);
+    r.mDelayKeyL.ProcessInPlace(seg.key, n, 2);
+    r.mDelayKeyR.ProcessInPlace(seg.key + 1, n, 2);
+    r.mDelayMainL.ProcessInPlace(seg.main, n, 2);
+    r.mDelayMainR.ProcessInPlace(seg.main + 1, n, 2);
   }
 
   if (!p.rides)
   {
     for (int j = 0; j < n; ++j)
     {
-      c.target[j] = p.read ? r.mAutomationGain.Get(automationGain_db[j], LinearFromDb) : 1.0;
-      c.idle[j] = p.read ? 0.0 : 1.0;
-      c.rise[j] = 0;
+      seg.target[j] = p.read ? r.mAutomationGain.Get(automationGain_db[j], LinearFromDb) : 1.0;
+      seg.idle[j] = p.read ? 0.0 : 1.0;
+      seg.rise[j] = 0;
     }
     return;
   }
 
   // Plain loops over locals, one job each, so that the compiler can vectorise them (the byte
   // flags written below may alias anything reached through a pointer).
-  double level_db[kChunkFrames]; // drives the automatic release
+  double level_db[kSegmentFrames]; // drives the automatic release
   const double target_db = p.target_db;
   if (p.power)
   {
-    // The logarithms of the whole chunk at once, on vectors. The gain itself is a ratio of linear
+    // The logarithms of the whole segment at once, on vectors. The gain itself is a ratio of linear
     // levels (target over key, or key over main), limited by the linear bounds: the exponential of
     // the difference in dB, without the exponential.
-    vector_math::ScaledLog(c.keyLevel, level_db, n, kDbPerNeper, kPath);
-    double target[kChunkFrames];
+    vector_math::ScaledLog(seg.keyLevel, level_db, n, kDbPerNeper, kPath);
+    double target[kSegmentFrames];
     if (p.focus && (p.highPass || p.lowPass))
     {
       // The output subtracts the ridden band from the key, which would magnify the last-bit
       // differences of the ratio: the gain comes from its level in dB, as the plain step takes it.
-      double d[kChunkFrames];
+      double d[kSegmentFrames];
       if (p.follow)
       {
-        vector_math::ScaledLog(c.mainLevel, d, n, kDbPerNeper, kPath);
+        vector_math::ScaledLog(seg.mainLevel, d, n, kDbPerNeper, kPath);
         for (int j = 0; j < n; ++j) d[j] = level_db[j] - d[j];
       }
       else
@@ -471,17 +471,17 @@ void GainRider::BlockLoop::Batch(GainRider& r, const Plan& p, Chunk& c, const do
     else
     {
       if (p.follow)
-        for (int j = 0; j < n; ++j) target[j] = c.keyLevel[j] / c.mainLevel[j];
+        for (int j = 0; j < n; ++j) target[j] = seg.keyLevel[j] / seg.mainLevel[j];
       else
       {
         const double targetGain = p.targetGain;
-        for (int j = 0; j < n; ++j) target[j] = targetGain / c.keyLevel[j];
+        for (int j = 0; j < n; ++j) target[j] = targetGain / seg.keyLevel[j];
       }
       const double minGain = p.minGain, maxGain = p.maxGain;
       for (int j = 0; j < n; ++j) target[j] = minGain > target[j] ? minGain : std::min(maxGain, target[j]);
     }
     const double threshold_db = p.threshold_db, idleGain = p.idleGain;
-    double idle[kChunkFrames];
+    double idle[kSegmentFrames];
     for (int j = 0; j < n; ++j)
     {
       const bool rides = level_db[j] > threshold_db;
@@ -489,13 +489,13 @@ void GainRider::BlockLoop::Batch(GainRider& r, const Plan& p, Chunk& c, const do
       idle[j] = rides ? 0.0 : 1.0;
       level_db[j] = rides ? level_db[j] : target_db;
     }
-    std::copy_n(target, n, c.target);
-    std::copy_n(idle, n, c.idle);
+    std::copy_n(target, n, seg.target);
+    std::copy_n(idle, n, seg.idle);
   }
   else
   {
-    std::fill_n(c.target, n, 1.0);
-    std::fill_n(c.idle, n, 1.0);
+    std::fill_n(seg.target, n, 1.0);
+    std::fill_n(seg.idle, n, 1.0);
     std::fill_n(level_db, n, target_db);
   }
 
@@ -503,15 +503,15 @@ void GainRider::BlockLoop::Batch(GainRider& r, const Plan& p, Chunk& c, const do
       static_cast<std::uint8_t>((p.power ? kRiseSet : 0) | (p.autoRelease ? kRisePending : 0));
   if (!p.fixedSwitches)
   {
-    std::fill_n(c.rise, n, rise);
-    std::fill_n(c.riseSet, n, r.mReleaseCoefficient);
+    std::fill_n(seg.rise, n, rise);
+    std::fill_n(seg.riseSet, n, r.mReleaseCoefficient);
   }
   if (p.bass)
     for (int j = 0; j < n; ++j)
-      if (c.transient[j] != 0)
+      if (seg.transient[j] != 0)
       {
-        c.rise[j] = kRiseSet;
-        c.riseSet[j] = r.mTransientRiseCoefficient;
+        seg.rise[j] = kRiseSet;
+        seg.riseSet[j] = r.mTransientRiseCoefficient;
       }
   if (p.autoRelease)
   {
@@ -519,14 +519,14 @@ void GainRider::BlockLoop::Batch(GainRider& r, const Plan& p, Chunk& c, const do
     // The exponent of DecayToTenth(t / 1000, fs) is -1 / (t / 1000 * fs), as a power of ten: one
     // division per frame, by the release time.
     const double perMs = -1000.0 / r.mSampleRate;
-    double exponent[kChunkFrames];
+    double exponent[kSegmentFrames];
     for (int j = 0; j < n; ++j)
     {
       const double t = base_ms + slope * level_db[j];
       exponent[j] = perMs / (t > kShortestAutoRelease_ms ? t : kShortestAutoRelease_ms);
     }
     // Every frame's candidate coefficient at once, so that no power sits on the follower's chain.
-    vector_math::ExpOfScaled(exponent, c.risePending, n, kNeperPerDecade, kPath);
+    vector_math::ExpOfScaled(exponent, seg.risePending, n, kNeperPerDecade, kPath);
   }
 }
 
@@ -574,12 +574,12 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
   PeakEnvelope clip = r.mClipEnvelope;
   Pair last{0.0, 0.0};
 
-  // Step s of a chunk pair: the head takes frame s of chunk hc in (`in`) and finishes frame s - kLag
-  // (`out`: key and main detectors, key level); the tail (`tail`) rides frame s of chunk tc (gain
+  // Step s of a segment pair: the head takes frame s of headSeg in (`in`) and finishes frame s - kLag
+  // (`out`: key and main detectors, key level); the tail (`tail`) rides frame s of tailSeg (gain
   // follower, output, output detector and meters); the four detectors take one step. Each flag is a
   // run-time bool or, in the hot loop, std::true_type.
-  const auto step = [&](auto in, auto out, auto tail, int s, Chunk& hc, int headAt, const Chunk& tc,
-                        int tailAt) __attribute__((always_inline))
+  const auto step = [&](auto in, auto out, auto tail, int s, Segment& headSeg, int headAt,
+                        const Segment& tailSeg, int tailAt) __attribute__((always_inline))
   {
     Pair af{}, am{}, ao{};
     if constexpr (kSkewed)
@@ -590,9 +590,9 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
         if (in)
         {
           m = UsableOrSilence(Pair{mainL[headAt + s], mainR[headAt + s]});
-          Store(hc.key + 2 * s, m);
+          Store(headSeg.key + 2 * s, m);
           // Without look-ahead the fixed case reads only the key back.
-          if (lookAhead) Store(hc.main + 2 * s, m);
+          if (lookAhead) Store(headSeg.main + 2 * s, m);
         }
         // The high-pass stage takes frame s, the low-pass stage frame s - 1.
         const auto x = Lanes::Join(m, highPassed);
@@ -602,7 +602,7 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
           const Pair f = Lanes::High(y);
           af = Abs(f);
           am = pendingMain;
-          if (lookAhead) Store(hc.filtered + 2 * (s - 1), f);
+          if (lookAhead) Store(headSeg.filtered + 2 * (s - 1), f);
         }
         if (in)
         {
@@ -619,12 +619,12 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
       Pair f = u;
       if (highPass) f = highPassSection.Process(f);
       if (lowPass) f = lowPassSection.Process(f);
-      Store(hc.key + 2 * s, u);
+      Store(headSeg.key + 2 * s, u);
       // Without look-ahead the fixed case reads only the key back.
       if (!kFixed || lookAhead)
       {
-        Store(hc.filtered + 2 * s, f);
-        Store(hc.main + 2 * s, m);
+        Store(headSeg.filtered + 2 * s, f);
+        Store(headSeg.main + 2 * s, m);
       }
       af = Abs(f);
       am = Abs(m);
@@ -638,32 +638,32 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
         const double sl = transientSlow.value;
         const double q = transientFast.value;
         const double ratio = sl > p.transientThreshold ? 1.0 - std::clamp(sl / q, 0.0, 1.0) : 0.0;
-        hc.transient[s] = ratio > 0.5;
+        headSeg.transient[s] = ratio > 0.5;
       }
     }
 
     bool clipped = false;
     if (tail)
     {
-      const double x = std::fabs(tc.target[s]);
+      const double x = std::fabs(tailSeg.target[s]);
       if constexpr (kFixed)
       {
-        pendingRise = tc.risePending[s];
+        pendingRise = tailSeg.risePending[s];
         risePending = !(x > follower.value);
         follower.rise = risePending ? releaseCoefficient : pendingRise;
       }
       else
       {
-        const std::uint8_t rise = tc.rise[s];
+        const std::uint8_t rise = tailSeg.rise[s];
         if (rise & kRiseSet)
         {
-          follower.rise = tc.riseSet[s];
+          follower.rise = tailSeg.riseSet[s];
           risePending = false;
         }
         if (rise & kRisePending)
         {
           risePending = true;
-          pendingRise = tc.risePending[s];
+          pendingRise = tailSeg.risePending[s];
         }
         // The automatic-release coefficient is taken only once the gain rises.
         const bool take = risePending && x > follower.value;
@@ -676,11 +676,11 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
       if (focus)
       {
         // Only the pre-filter's band is ridden; the rest passes at unity.
-        const Pair f = Load(tc.filtered + 2 * s);
-        o = (Load(tc.key + 2 * s) - f) + g * f;
+        const Pair f = Load(tailSeg.filtered + 2 * s);
+        o = (Load(tailSeg.key + 2 * s) - f) + g * f;
       }
       else
-        o = g * Load(sideChain ? tc.main + 2 * s : tc.key + 2 * s);
+        o = g * Load(sideChain ? tailSeg.main + 2 * s : tailSeg.key + 2 * s);
       last = o * Splat<Pair>(p.outputGain);
       outL[tailAt + s] = last[0];
       outR[tailAt + s] = last[1];
@@ -702,41 +702,41 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
 
     if (out)
     {
-      hc.keyLevel[s - kLag] = level[kKeyFast];
-      hc.mainLevel[s - kLag] = level[kMainFast];
+      headSeg.keyLevel[s - kLag] = level[kKeyFast];
+      headSeg.mainLevel[s - kLag] = level[kMainFast];
       inputPeak.Process(level[kKeySlow]);
     }
     if (tail)
     {
       outputPeak.Process(level[kOutputSlow]);
-      idle.Process(tc.idle[s]);
+      idle.Process(tailSeg.idle[s]);
       clip.Process(clipped ? 1.0 : 0.0);
     }
   };
   constexpr std::true_type kYes;
 
-  // A head of F frames takes F + kLag steps; the tail of the chunk before runs alongside. The steps
-  // where all three run are the hot loop; the few others (a chunk's first and last, blocks' ends)
+  // A head of F frames takes F + kLag steps; the tail of the segment before runs alongside. The steps
+  // where all three run are the hot loop; the few others (a segment's first and last, blocks' ends)
   // take run-time flags.
-  const auto chunkPair = [&](Chunk & hc, int headAt, int heads, const Chunk& tc, int tailAt, int tails)
-      __attribute__((always_inline))
+  const auto segmentPair = [&](Segment & headSeg, int headAt, int heads, const Segment& tailSeg, int tailAt,
+                               int tails) __attribute__((always_inline))
   {
     const int steps = std::max(heads > 0 ? heads + kLag : 0, tails);
     const int hotEnd = std::min(heads, tails);
     const auto cold = [&](int s) __attribute__((always_inline))
     {
-      step(s < heads, s >= kLag && s < heads + kLag, s < tails, s, hc, headAt, tc, tailAt);
+      step(s < heads, s >= kLag && s < heads + kLag, s < tails, s, headSeg, headAt, tailSeg, tailAt);
     };
     int s = 0;
     for (; s < kLag && s < steps; ++s) cold(s);
-    for (; s < hotEnd; ++s) step(kYes, kYes, kYes, s, hc, headAt, tc, tailAt);
+    for (; s < hotEnd; ++s) step(kYes, kYes, kYes, s, headSeg, headAt, tailSeg, tailAt);
     for (; s < steps; ++s) cold(s);
   };
 
-  Chunk* ready = &r.mChunks[0]; // through head and batch, waiting for the tail
-  Chunk* filling = &r.mChunks[1];
-  ready->frames = std::min(n, kChunkFrames);
-  chunkPair(*ready, 0, ready->frames, *filling, 0, 0);
+  Segment* ready = &r.mSegments[0]; // through head and batch, waiting for the tail
+  Segment* filling = &r.mSegments[1];
+  ready->frames = std::min(n, kSegmentFrames);
+  segmentPair(*ready, 0, ready->frames, *filling, 0, 0);
   Batch<kPath>(r, p, *ready, io.automationGain_db);
   if (r.mGainStarts)
   {
@@ -748,8 +748,8 @@ void GainRider::BlockLoop::Run(GainRider& r, const Plan& p, const Io& io)
   int tailAt = 0;
   while (tailAt < n)
   {
-    filling->frames = std::min(n - headAt, kChunkFrames);
-    chunkPair(*filling, headAt, filling->frames, *ready, tailAt, ready->frames);
+    filling->frames = std::min(n - headAt, kSegmentFrames);
+    segmentPair(*filling, headAt, filling->frames, *ready, tailAt, ready->frames);
     tailAt += ready->frames;
     if (filling->frames > 0) Batch<kPath>(r, p, *filling, io.automationGain_db + headAt);
     headAt += filling->frames;

@@ -36,7 +36,7 @@ void RunRide(benchmark::State& state, RideSettings s)
   double sink = 0.0;
   std::vector<double> outL(kBlock), outR(kBlock);
   const std::vector<double> automation(kBlock, s.automationGain_db);
-  const GainRider::Settings settings = EngineSettings(s);
+  const GainRider::Settings settings = FrameSettings(s);
   for (auto _ : state)
   {
     if constexpr (std::is_same_v<Rider, GainRider>)

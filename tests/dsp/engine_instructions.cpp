@@ -26,7 +26,7 @@ int main()
   GainRider rider;
   ResetAndConfigure(rider, s, kRate);
   if (std::getenv("FERROLUN2_BASELINE")) rider.UsePath(vector_math::Path::kBaseline);
-  const GainRider::Settings settings = EngineSettings(s);
+  const GainRider::Settings settings = FrameSettings(s);
   std::vector<double> outL(kBlock), outR(kBlock);
   const std::vector<double> automation(kBlock, s.automationGain_db);
   double sink = 0.0;

@@ -260,7 +260,7 @@ TEST_P(BlocksMatchReference, WithinTolerancesAndTheSameAsFloat)
     if (sc.scripted)
       for (const std::size_t cut : cuts)
         if (cut > i && cut < end) end = cut;
-    const GainRider::Settings settings = EngineSettings(s);
+    const GainRider::Settings settings = FrameSettings(s);
     const int n = int(end - i);
     for (int k = 0; k < n; ++k)
     {
@@ -300,7 +300,7 @@ TEST_P(BlocksMatchReference, WithinTolerancesAndTheSameAsFloat)
   EXPECT_EQ(engine.mLookAheadLength.load(), plain.lookAheadLength);
 }
 
-// 1, sizes either side of the engine's chunk, odd sizes, 512 and the framework's longest piece.
+// 1, sizes either side of the engine's segment, odd sizes, 512 and the framework's longest slice.
 INSTANTIATE_TEST_SUITE_P(Modes, BlocksMatchReference,
                          ::testing::Combine(::testing::ValuesIn(kScenarios),
                                             ::testing::Values(1, 63, 65, 333, 512, 4096)),
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, BlocksMatchReference,
                          });
 
 // The block loop is one source compiled for each processor path: every path gives the same bits,
-// in every mode, on blocks that end inside the first chunk, span chunks, and fill many.
+// in every mode, on blocks that end inside the first segment, span segments, and fill many.
 class PathsAgree : public ::testing::TestWithParam<std::tuple<Scenario, int>>
 {
 };
@@ -340,7 +340,7 @@ TEST_P(PathsAgree, SameBitsOnEveryPath)
       if (sc.scripted) RunScript(s, i + std::size_t(k), fs, baseline, wide);
       automation[std::size_t(k)] = s.automationGain_db;
     }
-    const GainRider::Settings settings = EngineSettings(s);
+    const GainRider::Settings settings = FrameSettings(s);
     baseline.ProcessBlock(&main.left[i], &main.right[i], &key.left[i], &key.right[i], baseL.data(),
                           baseR.data(), n, settings, automation.data());
     wide.ProcessBlock(&main.left[i], &main.right[i], &key.left[i], &key.right[i], wideL.data(), wideR.data(),

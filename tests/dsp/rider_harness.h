@@ -37,7 +37,8 @@ void ResetAndConfigure(Rider& rider, const RideSettings& s, double fs)
   rider.Configure(s.preFilter, s.lowCut_hz, s.highCut_hz, s.lookAhead, s.attack_ms, s.release_ms, fs);
 }
 
-inline GainRider::Settings EngineSettings(const RideSettings& s)
+// The engine's settings record (what it reads per block) of a ride.
+inline GainRider::Settings FrameSettings(const RideSettings& s)
 {
   GainRider::Settings e;
   e.preFilterMode = s.preFilter;
@@ -60,7 +61,7 @@ template <typename Rider>
 void Feed(Rider& rider, const RideSettings& s, double mainL, double mainR, double keyL, double keyR)
 {
   if constexpr (std::is_same_v<Rider, GainRider>)
-    rider.ProcessSample(mainL, mainR, keyL, keyR, EngineSettings(s), s.automationGain_db);
+    rider.ProcessSample(mainL, mainR, keyL, keyR, FrameSettings(s), s.automationGain_db);
   else
     rider.ProcessSample(mainL, mainR, keyL, keyR, s.preFilter, s.Threshold_db(), s.autoRelease, s.target_db,
                         s.minGain_db, s.maxGain_db, s.idleGain_db, s.power, s.outputGain_db, s.filterFocus,

@@ -27,7 +27,7 @@ TEST_F(Vst3Realtime, ProcessingAllocatesNothing)
   ASSERT_EQ(instance->setProcessing(true), kResultOk);
 
   // Everything the host hands over is made before counting starts.
-  constexpr int kFrames = 1024; // larger than the announced block: processed in pieces
+  constexpr int kFrames = 1024; // larger than the announced block: processed in slices
   static float buffers[6][kFrames];
   float* mainChannels[] = {buffers[0], buffers[1]};
   float* sideChannels[] = {buffers[2], buffers[3]};

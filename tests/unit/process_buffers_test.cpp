@@ -48,7 +48,7 @@ std::vector<T> Ramp(int n, T start)
   return v;
 }
 
-TEST(ProcessBuffers, BlocksLargerThanTheBlockSizeArriveInPieces)
+TEST(ProcessBuffers, BlocksLargerThanTheBlockSizeArriveInSlices)
 {
   RecordingProcessor p(64);
   auto l = Ramp<float>(200, 0.0f), r = Ramp<float>(200, 0.5f);

@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrangementCase{1, 2, false, 4, 2}, ArrangementCase{3, 2, false, 4, 2},
                       ArrangementCase{2, 0, false, 4, 2}, ArrangementCase{-1, 1, false, 4, 2}));
 
-TEST_F(Vst2Layer, BlocksOfEverySizeReachThePluginInPieces)
+TEST_F(Vst2Layer, BlocksOfEverySizeReachThePluginInSlices)
 {
   Start();
   std::vector<float> in(5000, 0.5f), out(5000, -1.0f);

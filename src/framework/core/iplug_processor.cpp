@@ -13,9 +13,9 @@ IPlugProcessor::IPlugProcessor(const PluginConfig& config)
 void IPlugProcessor::SetBlockSize(int blockSize)
 {
   mBlockSize = std::max(blockSize, 1);
-  mChunkFrames = std::min(mBlockSize, kMaxChunkFrames);
-  mScratchIn.assign(size_t(mMaxIn), std::vector<double>(size_t(mChunkFrames), 0.0));
-  mScratchOut.assign(size_t(mMaxOut), std::vector<double>(size_t(mChunkFrames), 0.0));
+  mSliceFrames = std::min(mBlockSize, kMaxSliceFrames);
+  mScratchIn.assign(size_t(mMaxIn), std::vector<double>(size_t(mSliceFrames), 0.0));
+  mScratchOut.assign(size_t(mMaxOut), std::vector<double>(size_t(mSliceFrames), 0.0));
   mInPtrs.assign(size_t(mMaxIn), nullptr);
   mOutPtrs.assign(size_t(mMaxOut), nullptr);
 }

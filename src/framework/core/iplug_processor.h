@@ -17,8 +17,8 @@ class IPlugProcessor
 public:
   static constexpr double kDefaultSampleRate = 44100.0;
   static constexpr int kDefaultBlockSize = 1024;
-  /** The longest piece ProcessAudioBlock is given; longer host blocks arrive in pieces. */
-  static constexpr int kMaxChunkFrames = 4096;
+  /** The longest slice ProcessAudioBlock is given; longer host blocks arrive in slices. */
+  static constexpr int kMaxSliceFrames = 4096;
 
   explicit IPlugProcessor(const PluginConfig& config);
   virtual ~IPlugProcessor() = default;
@@ -46,14 +46,14 @@ protected:
   void SetSampleRate(double sampleRate) { mSampleRate = sampleRate; }
   /**
    * Sets the largest block the host announced and sizes the conversion buffers (for at most
-   * kMaxChunkFrames); never call it on the audio thread.
+   * kMaxSliceFrames); never call it on the audio thread.
    */
   void SetBlockSize(int blockSize);
 
   /**
    * Runs ProcessAudioBlock over the frames [startFrame, startFrame + nFrames) of host buffers of any
    * sample type. A null channel counts as silent input or discarded output. Longer stretches than
-   * the block size are processed in pieces; an empty one still reaches ProcessAudioBlock.
+   * the block size are processed in slices; an empty one still reaches ProcessAudioBlock.
    */
   template <typename T>
   void ProcessBuffers(const T* const* inputs, T* const* outputs, int startFrame, int nFrames,
@@ -65,7 +65,7 @@ private:
   int mMaxOut = 0;
   double mSampleRate = kDefaultSampleRate;
   int mBlockSize = kDefaultBlockSize;
-  int mChunkFrames = kDefaultBlockSize;
+  int mSliceFrames = kDefaultBlockSize;
   std::atomic<int> mLatency{0};
   int mConnectedIn = 0;
   int mConnectedOut = 0;
@@ -83,12 +83,12 @@ void IPlugProcessor::ProcessBuffers(const T* const* inputs, T* const* outputs, i
   static_assert(std::is_same_v<T, float> || std::is_same_v<T, double>);
   mConnectedIn = nConnectedIn;
   mConnectedOut = nConnectedOut;
-  const int chunk = mChunkFrames;
+  const int slice = mSliceFrames;
   const int end = startFrame + std::max(nFrames, 0);
   int done = startFrame;
   do
   {
-    const int n = std::clamp(end - done, 0, chunk);
+    const int n = std::clamp(end - done, 0, slice);
     for (int c = 0; c < mMaxIn; ++c)
     {
       const T* in = inputs ? inputs[c] : nullptr;
