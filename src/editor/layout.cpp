@@ -14,18 +14,21 @@
 #include "framework/core/module_handle.h"
 #include "framework/graphics/igraphics.h"
 #include "resources/editor_resources.h"
+#include "resources/panel_layout.h"
 
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 using namespace iplug::igraphics;
+namespace art = ferrolun2::art;
 
 namespace
 {
 
 constexpr int kWidth = ferrolun2::kEditorWidth;
 constexpr int kHeight = ferrolun2::kEditorHeight;
+static_assert(kWidth == art::kPanelWidth && kHeight == art::kPanelHeight);
 constexpr int kFPS = 60;
 constexpr double kGearing = 4.0;
 
@@ -47,6 +50,11 @@ const ITextStyle kKnobStyle = Style(14.f, IColor(255, 193, 193, 193), EAlign::Ce
 const ITextStyle kValueStyle = Style(12.f, IColor(255, 153, 153, 153), EAlign::Far);
 const ITextStyle kPresetStyle = Style(16.f, IColor(255, 159, 160, 161), EAlign::Center);
 constexpr IColor kValueBackColor(191, 36, 36, 36);
+
+IRect Area(art::Spot leftTop, art::Spot rightBottom)
+{
+  return IRect{float(leftTop.x), float(leftTop.y), float(rightBottom.x), float(rightBottom.y)};
+}
 
 } // namespace
 
@@ -120,84 +128,98 @@ void Ferrolun2::LayoutEditor(IGraphics* g)
     if (tooltip) GetGraphics()->ControlAt(index)->SetTooltipText(tooltip);
     return index;
   };
-  const auto knob = [&](int x, int y, int param, const char* bitmap)
+  // The controls take their places in whole editor units.
+  const auto knob = [&](art::Spot at, int param, const char* bitmap)
   {
-    return std::make_unique<IBKnobMultiControlKV>(x, y, param, g->LoadBitmapResource(bitmap, 101), kKnobStyle,
+    return std::make_unique<IBKnobMultiControlKV>(int(at.x), int(at.y), param,
+                                                  g->LoadBitmapResource(bitmap, 101), kKnobStyle,
                                                   kValueBackColor, kGearing);
   };
-  const auto rangeKnob = [&](int x, int y, int param, int lower, int upper)
+  const auto rangeKnob = [&](art::Spot at, int param, int lower, int upper)
   {
-    auto control = std::make_unique<IBKnobMultiControlRangeKV>(
-        x, y, param, g->LoadBitmapResource("knob_red_new.png", 101), kKnobStyle, kValueBackColor, kGearing);
+    auto control = std::make_unique<IBKnobMultiControlRangeKV>(int(at.x), int(at.y), param,
+                                                               g->LoadBitmapResource("knob_red_new.png", 101),
+                                                               kKnobStyle, kValueBackColor, kGearing);
     control->mRangeParamIdx = param;
     control->mLowerParamIdx = lower;
     control->mUpperParamIdx = upper;
     control->mMinDistance = 0.1;
     return control;
   };
-  const auto toggle = [&](int x, int y, int param, const char* bitmap, int frames, bool show = true)
-  { return std::make_unique<IBSwitchControlKV>(x, y, param, g->LoadBitmapResource(bitmap, frames), show); };
-  const auto listMenu = [&](int x, int y, int param, const char* bitmap, int frames)
+  const auto toggle = [&](art::Spot at, int param, const char* bitmap, int frames, bool show = true)
   {
-    return std::make_unique<IBPopupMenuKV>(x, y, param, g->LoadBitmapResource(bitmap, frames), false, nullptr,
-                                           false, false);
+    return std::make_unique<IBSwitchControlKV>(int(at.x), int(at.y), param,
+                                               g->LoadBitmapResource(bitmap, frames), show);
   };
-  const auto fader = [&](float x, float y, int param)
+  const auto listMenu = [&](art::Spot at, int param, const char* bitmap, int frames)
   {
-    return std::make_unique<IBSliderControlKV>(x, y, param, g->LoadBitmapResource("fader.png", 1),
-                                               g->LoadBitmapResource("slidertrack.png", 1), kKnobStyle,
-                                               kValueBackColor, kGearing);
+    return std::make_unique<IBPopupMenuKV>(int(at.x), int(at.y), param, g->LoadBitmapResource(bitmap, frames),
+                                           false, nullptr, false, false);
   };
-  const auto picture = [&](int x, int y, const char* bitmap, int frames)
-  { return std::make_unique<IBBitmapControlKV>(x, y, g->LoadBitmapResource(bitmap, frames)); };
-  const auto valueText = [&](float x, float y, float w, float h, int param) {
-    return std::make_unique<IVParameterControlKV>(IRect{x, y, x + w, y + h}, param, kValueStyle, kGearing);
+  const auto fader = [&](art::Spot at, int param)
+  {
+    return std::make_unique<IBSliderControlKV>(
+        float(at.x), float(at.y), param, g->LoadBitmapResource("fader.png", 1),
+        g->LoadBitmapResource("slidertrack.png", 1), kKnobStyle, kValueBackColor, kGearing);
+  };
+  const auto picture = [&](art::Spot at, const char* bitmap, int frames) {
+    return std::make_unique<IBBitmapControlKV>(int(at.x), int(at.y), g->LoadBitmapResource(bitmap, frames));
+  };
+  const auto valueText = [&](art::Spot at, int param)
+  {
+    const IRect box{float(at.x), float(at.y), float(at.x + art::kReadoutWidth),
+                    float(at.y + art::kReadoutHeight)};
+    return std::make_unique<IVParameterControlKV>(box, param, kValueStyle, kGearing);
   };
 
-  add(toggle(395, 178, kPower, "rideronoff.png", 2), "Power on/off");
-  add(listMenu(454, 15, kGainAutomationMode, "automationonoff.png", 3), "Automation data off/write/read");
-  add(listMenu(35, 40, kSideChainMode, "sidechain.png", 3), "Side chain off/follow/fix");
-  add(toggle(195, 254, kLinkAR, "link.png", 2), "Link attack/release off/on");
-  add(knob(128, 255, kAttack_ms, "knob_black_new.png"), "Attack");
-  mReleaseKnobIndex = add(knob(220, 255, kRelease_ms, "knob_black_new.png"), "Release");
-  mAutoReleaseSwitchIndex = add(toggle(293, 255, kAutoRel, "button.png", 2), "Auto release off/on");
-  add(fader(25.f, 80.f, kTargetLevel_db), "Target level");
-  add(fader(529.f, 80.f, kOutputGain_db), "Output gain");
-  add(knob(343, 381, kNoiseLevel_db, "knob_white_new.png"), "Noise level");
-  add(toggle(410, 254, kLinkMinMax, "link.png", 2), "Link min/max");
-  add(rangeKnob(343, 255, kMinGain_db, -1, kMaxGain_db), "Minimum gain reduction");
-  add(rangeKnob(435, 255, kMaxGain_db, kMinGain_db, -1), "Maximum gain reduction");
-  add(knob(435, 381, kIdleGain_db, "knob_white_new.png"), "Idle gain");
-  add(toggle(293, 409, kPreDelay, "button.png", 2), "Pre-delay off/on");
-  add(listMenu(174, 346, kPreFilter, "filter_modes.png", 10), "Pre-filter menue");
-  mLowCutKnobIndex = add(knob(128, 381, kLC_hz, "knob_grey_new.png"), "LC frequency");
-  mHighCutKnobIndex = add(knob(220, 381, kHC_hz, "knob_grey_new.png"), "HC frequency");
-  add(toggle(293, 364, kFilterFocus, "button_grey_led.png", 2), "Filter focus off/on");
-  add(toggle(258, 148, kVUMeterMode, "io.png", 2));
-  add(valueText(118.f, 152.f, 40.f, 12.f, kTargetLevel_db));
-  mNoiseNeedleIndex = add(picture(118, 57, "needle_level.png", 51));
-  mPeakNeedleIndex = add(picture(118, 57, "needle_hold.png", 51));
-  mLevelNeedleIndex = add(picture(118, 57, "needle.png", 51));
-  mLeftGlassIndex = add(picture(115, 54, "meter_top_glass_L.png", 1));
-  add(toggle(258, 148, kVUMeterMode, "io.png", 2, false), "Toggles in/out meter");
-  mClipLedIndex = add(picture(202, 182, "led_clip.png", 101), "Lights if signal is above 0dB");
-  mGainNeedleIndex = add(picture(318, 57, "needle.png", 51));
-  add(valueText(310.f, 152.f, 40.f, 12.f, kMinGain_db));
-  add(valueText(454.f, 152.f, 40.f, 12.f, kMaxGain_db));
-  mRightGlassIndex = add(picture(315, 54, "meter_top_glass_R.png", 1));
-  mRightGlassInactiveIndex = add(picture(315, 54, "meter_top_glass_inactive.png", 1));
-  mIdleLedIndex = add(picture(351, 182, "led_idle.png", 101), "Lights if processor is idle");
-  mRideLedIndex = add(picture(453, 182, "led_ride.png", 101), "Lights if processor is riding");
+  add(toggle(art::kPowerSwitch, kPower, "rideronoff.png", 2), "Power on/off");
+  add(listMenu(art::kAutomationMenu, kGainAutomationMode, "automationonoff.png", 3),
+      "Automation data off/write/read");
+  add(listMenu(art::kSideChainMenu, kSideChainMode, "sidechain.png", 3), "Side chain off/follow/fix");
+  add(toggle(art::kLinkAttackRelease, kLinkAR, "link.png", 2), "Link attack/release off/on");
+  add(knob(art::kAttackKnob, kAttack_ms, "knob_black_new.png"), "Attack");
+  mReleaseKnobIndex = add(knob(art::kReleaseKnob, kRelease_ms, "knob_black_new.png"), "Release");
+  mAutoReleaseSwitchIndex =
+      add(toggle(art::kAutoReleaseButton, kAutoRel, "button.png", 2), "Auto release off/on");
+  add(fader(art::kTargetFader, kTargetLevel_db), "Target level");
+  add(fader(art::kOutputFader, kOutputGain_db), "Output gain");
+  add(knob(art::kNoiseKnob, kNoiseLevel_db, "knob_white_new.png"), "Noise level");
+  add(toggle(art::kLinkMinMax, kLinkMinMax, "link.png", 2), "Link min/max");
+  add(rangeKnob(art::kMinGainKnob, kMinGain_db, -1, kMaxGain_db), "Minimum gain reduction");
+  add(rangeKnob(art::kMaxGainKnob, kMaxGain_db, kMinGain_db, -1), "Maximum gain reduction");
+  add(knob(art::kIdleKnob, kIdleGain_db, "knob_white_new.png"), "Idle gain");
+  add(toggle(art::kPreDelayButton, kPreDelay, "button.png", 2), "Pre-delay off/on");
+  add(listMenu(art::kFilterMenu, kPreFilter, "filter_modes.png", 10), "Pre-filter menue");
+  mLowCutKnobIndex = add(knob(art::kLowCutKnob, kLC_hz, "knob_grey_new.png"), "LC frequency");
+  mHighCutKnobIndex = add(knob(art::kHighCutKnob, kHC_hz, "knob_grey_new.png"), "HC frequency");
+  add(toggle(art::kFocusButton, kFilterFocus, "button_grey_led.png", 2), "Filter focus off/on");
+  add(toggle(art::kMeterModeSwitch, kVUMeterMode, "io.png", 2));
+  add(valueText(art::kTargetReadout, kTargetLevel_db));
+  mNoiseNeedleIndex = add(picture(art::kLeftNeedles, "needle_level.png", 51));
+  mPeakNeedleIndex = add(picture(art::kLeftNeedles, "needle_hold.png", 51));
+  mLevelNeedleIndex = add(picture(art::kLeftNeedles, "needle.png", 51));
+  mLeftGlassIndex = add(picture(art::kLeftGlass, "meter_top_glass_L.png", 1));
+  add(toggle(art::kMeterModeSwitch, kVUMeterMode, "io.png", 2, false), "Toggles in/out meter");
+  mClipLedIndex = add(picture(art::kClipLed, "led_clip.png", 101), "Lights if signal is above 0dB");
+  mGainNeedleIndex = add(picture(art::kRightNeedles, "needle.png", 51));
+  add(valueText(art::kMinGainReadout, kMinGain_db));
+  add(valueText(art::kMaxGainReadout, kMaxGain_db));
+  mRightGlassIndex = add(picture(art::kRightGlass, "meter_top_glass_R.png", 1));
+  mRightGlassInactiveIndex = add(picture(art::kRightGlass, "meter_top_glass_inactive.png", 1));
+  mIdleLedIndex = add(picture(art::kIdleLed, "led_idle.png", 101), "Lights if processor is idle");
+  mRideLedIndex = add(picture(art::kRideLed, "led_ride.png", 101), "Lights if processor is riding");
   {
-    const IRect menuArea{226.f, 14.f, 405.f, 37.f};
+    const art::Spot previousAt = art::kPreviousPreset, nextAt = art::kNextPreset;
+    const IRect menuArea = Area(art::kPresetMenuLeftTop, {previousAt.x, art::kPresetNameRightBottom.y});
     const IBitmapHandle previous = g->LoadBitmapResource("button_previous.png", 2);
     const IBitmapHandle next = g->LoadBitmapResource("button_next.png", 2);
-    const IRect bounds =
-        menuArea.Union(FrameBoundsAt(405.f, 14.f, previous)).Union(FrameBoundsAt(428.f, 14.f, next));
-    add(std::make_unique<IBPresetMenuKV>(this, bounds, menuArea, IRect{230.f, 14.f, 384.f, 37.f},
-                                         kPresetStyle, 405, 14, previous, 428, 14, next, kCmdLoadPreset,
-                                         kCmdSavePreset, kCmdSaveAsDefault, kCmdRescanUserPresets, -1, -1,
-                                         &mPresetLists, mDataFolder, "kvp", "kvp", 18, true, false),
+    const IRect bounds = menuArea.Union(FrameBoundsAt(float(previousAt.x), float(previousAt.y), previous))
+                             .Union(FrameBoundsAt(float(nextAt.x), float(nextAt.y), next));
+    add(std::make_unique<IBPresetMenuKV>(
+            this, bounds, menuArea, Area(art::kPresetNameLeftTop, art::kPresetNameRightBottom), kPresetStyle,
+            int(previousAt.x), int(previousAt.y), previous, int(nextAt.x), int(nextAt.y), next,
+            kCmdLoadPreset, kCmdSavePreset, kCmdSaveAsDefault, kCmdRescanUserPresets, -1, -1, &mPresetLists,
+            mDataFolder, "kvp", "kvp", 18, true, false),
         "Preset menu", kPresetMenuTag);
   }
   {
@@ -205,14 +227,15 @@ void Ferrolun2::LayoutEditor(IGraphics* g)
     std::snprintf(changelog, sizeof changelog, ferrolun2::kChangelogAddress, ferrolun2::kProductWord);
     std::vector<iplug::IParam*> menuParams;
     for (const auto& param : mMenuParams) menuParams.push_back(param.get());
-    add(std::make_unique<IBInfoMenuKV>(this, 198, 14, g->LoadBitmapResource("pluginmenu.png", 2),
-                                       kCmdShowAbout, kCmdCheckForUpdate, mDataFolder, "", changelog,
-                                       kTooltips, -1, -1, -1, kCmdResetGUIScale, kCmdSetMinGUIScale,
-                                       std::vector<int>{}, std::vector<int>{}, std::vector<std::string>{},
-                                       std::move(menuParams), mMenuParamsFirstCommand),
+    add(std::make_unique<IBInfoMenuKV>(
+            this, int(art::kPluginMenu.x), int(art::kPluginMenu.y),
+            g->LoadBitmapResource("pluginmenu.png", 2), kCmdShowAbout, kCmdCheckForUpdate, mDataFolder, "",
+            changelog, kTooltips, -1, -1, -1, kCmdResetGUIScale, kCmdSetMinGUIScale, std::vector<int>{},
+            std::vector<int>{}, std::vector<std::string>{}, std::move(menuParams), mMenuParamsFirstCommand),
         "Plugin info and options", kInfoMenuTag);
   }
-  add(std::make_unique<IBUpdateControlKV>(186, 13, g->LoadBitmapResource("iconupdateavailable.png", 2),
+  add(std::make_unique<IBUpdateControlKV>(int(art::kUpdateIcon.x), int(art::kUpdateIcon.y),
+                                          g->LoadBitmapResource("iconupdateavailable.png", 2),
                                           kCmdCheckForUpdate));
 
   mLayoutDone = true;

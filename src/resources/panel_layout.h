@@ -62,6 +62,8 @@ inline constexpr Spot kMaxGainReadout{454, 152};
 /** Top bar: update icon, plug-in menu, preset name with its two buttons. */
 inline constexpr Spot kUpdateIcon{186, 13};
 inline constexpr Spot kPluginMenu{198, 14};
+/** The preset menu's area starts left of the drawn name box and ends at the previous button. */
+inline constexpr Spot kPresetMenuLeftTop{226, 14};
 inline constexpr Spot kPresetNameLeftTop{230, 14};
 inline constexpr Spot kPresetNameRightBottom{384, 37};
 inline constexpr Spot kPreviousPreset{405, 14};
