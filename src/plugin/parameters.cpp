@@ -3,6 +3,9 @@
 
 #include "plugin/shape_linear_custom.h"
 
+#include <utility>
+#include <variant>
+
 void Ferrolun2::InitParameters()
 {
   ShapeLinearCustom targetLevelShape;
@@ -57,59 +60,38 @@ void Ferrolun2::InitParameters()
 
 double Ferrolun2::MirrorValue(int paramIdx) const
 {
-  switch (paramIdx)
-  {
-  case kGUIScale:
-    return mGUIScale;
-  case kTooltips:
-    return mTooltips;
-  case kAutomationGain_db:
-    return mAutomationGain_db;
-  case kPower:
-    return mPower;
-  case kLinkAR:
-    return mLinkAR;
-  case kAttack_ms:
-    return mAttack_ms;
-  case kRelease_ms:
-    return mRelease_ms;
-  case kAutoRel:
-    return mAutoRelease;
-  case kTargetLevel_db:
-    return mTargetLevel_db;
-  case kOutputGain_db:
-    return mOutputGain_db;
-  case kVUMeterMode:
-    return mVUMeterMode;
-  case kNoiseLevel_db:
-    return mNoiseLevel_db;
-  case kLinkMinMax:
-    return mLinkMinMax;
-  case kMinGain_db:
-    return mMinGain_db;
-  case kMaxGain_db:
-    return mMaxGain_db;
-  case kIdleGain_db:
-    return mIdleGain_db;
-  case kPreDelay:
-    return mPreDelay;
-  case kPreFilter:
-    return mPreFilterMode;
-  case kLC_hz:
-    return mLowCut_hz;
-  case kHC_hz:
-    return mHighCut_hz;
-  case kFilterFocus:
-    return mFilterFocus;
-  case kGainAutomationMode:
-    return mGainAutomationMode;
-  case kSideChainMode:
-    return mSideChainMode;
-  case kOnlineUpdateCheck:
-    return mOnlineUpdateCheck;
-  default:
-    return 0.0;
-  }
+  // Each host parameter's mirror, an integer or a double one.
+  using Mirror = std::variant<iplug::Relaxed<int> Ferrolun2::*, iplug::Relaxed<double> Ferrolun2::*>;
+  static constexpr std::pair<int, Mirror> kMirrors[] = {
+      {kGUIScale, &Ferrolun2::mGUIScale},
+      {kTooltips, &Ferrolun2::mTooltips},
+      {kAutomationGain_db, &Ferrolun2::mAutomationGain_db},
+      {kPower, &Ferrolun2::mPower},
+      {kLinkAR, &Ferrolun2::mLinkAR},
+      {kAttack_ms, &Ferrolun2::mAttack_ms},
+      {kRelease_ms, &Ferrolun2::mRelease_ms},
+      {kAutoRel, &Ferrolun2::mAutoRelease},
+      {kTargetLevel_db, &Ferrolun2::mTargetLevel_db},
+      {kOutputGain_db, &Ferrolun2::mOutputGain_db},
+      {kVUMeterMode, &Ferrolun2::mVUMeterMode},
+      {kNoiseLevel_db, &Ferrolun2::mNoiseLevel_db},
+      {kLinkMinMax, &Ferrolun2::mLinkMinMax},
+      {kMinGain_db, &Ferrolun2::mMinGain_db},
+      {kMaxGain_db, &Ferrolun2::mMaxGain_db},
+      {kIdleGain_db, &Ferrolun2::mIdleGain_db},
+      {kPreDelay, &Ferrolun2::mPreDelay},
+      {kPreFilter, &Ferrolun2::mPreFilterMode},
+      {kLC_hz, &Ferrolun2::mLowCut_hz},
+      {kHC_hz, &Ferrolun2::mHighCut_hz},
+      {kFilterFocus, &Ferrolun2::mFilterFocus},
+      {kGainAutomationMode, &Ferrolun2::mGainAutomationMode},
+      {kSideChainMode, &Ferrolun2::mSideChainMode},
+      {kOnlineUpdateCheck, &Ferrolun2::mOnlineUpdateCheck},
+  };
+  for (const auto& [index, mirror] : kMirrors)
+    if (index == paramIdx)
+      return std::visit([this](auto member) { return static_cast<double>((this->*member).Get()); }, mirror);
+  return 0.0;
 }
 
 void Ferrolun2::SetParamIfChanged(int paramIdx, double value)
