@@ -3,6 +3,8 @@
 // The 14 parameters a preset carries: what the preset loaders reset before they apply a file, and
 // all that a recall from the preset menu changes.
 
+#include "plugin/parameter_table.h"
+
 namespace ferrolun2
 {
 
@@ -15,12 +17,29 @@ struct PresetParamInfo
   const char* format; // how the value is printed
 };
 
+/** A preset parameter's row: a list parameter's value is printed as an integer, any other's as a double. */
+constexpr PresetParamInfo PresetParamRow(const char* identifier, ParamIndex index)
+{
+  const bool list = ParamInfoAt(index).kind == ParamInfo::Kind::List;
+  return {identifier, index, list ? 2 : 4, list ? "%d" : "%.1lf"};
+}
+
 inline constexpr PresetParamInfo kPresetParamTable[] = {
-    {"kLinkAR", 4, 2, "%d"},         {"kAttack_ms", 5, 4, "%.1lf"},      {"kRelease_ms", 6, 4, "%.1lf"},
-    {"kAutoRel", 7, 2, "%d"},        {"kNoiseLevel_db", 11, 4, "%.1lf"}, {"kLinkMinMax", 12, 2, "%d"},
-    {"kMinGain_db", 13, 4, "%.1lf"}, {"kMaxGain_db", 14, 4, "%.1lf"},    {"kIdleGain_db", 15, 4, "%.1lf"},
-    {"kPreDelay", 16, 2, "%d"},      {"kPreFilter", 17, 2, "%d"},        {"kLC_hz", 18, 4, "%.1lf"},
-    {"kHC_hz", 19, 4, "%.1lf"},      {"kFilterFocus", 20, 2, "%d"},      {nullptr, -1, 0, nullptr},
+    PresetParamRow("kLinkAR", kLinkAR),
+    PresetParamRow("kAttack_ms", kAttack_ms),
+    PresetParamRow("kRelease_ms", kRelease_ms),
+    PresetParamRow("kAutoRel", kAutoRel),
+    PresetParamRow("kNoiseLevel_db", kNoiseLevel_db),
+    PresetParamRow("kLinkMinMax", kLinkMinMax),
+    PresetParamRow("kMinGain_db", kMinGain_db),
+    PresetParamRow("kMaxGain_db", kMaxGain_db),
+    PresetParamRow("kIdleGain_db", kIdleGain_db),
+    PresetParamRow("kPreDelay", kPreDelay),
+    PresetParamRow("kPreFilter", kPreFilter),
+    PresetParamRow("kLC_hz", kLC_hz),
+    PresetParamRow("kHC_hz", kHC_hz),
+    PresetParamRow("kFilterFocus", kFilterFocus),
+    {nullptr, -1, 0, nullptr},
 };
 
 /** Whether a table (ended by the index -1) lists a parameter. */
