@@ -18,8 +18,9 @@ same() { # WHAT A B
 }
 
 # Settings far from the defaults that change the ride: target, gain range, attack and release.
-settings=(--param "Target Level dB=0.25" --param "Min Gain dB=0.4" --param "Max Gain dB=0.75"
-  --param "Attack ms=0.05" --param "Release ms=0.1" --param "Output Gain dB=0.45")
+settings=(--param-normalized "Target Level dB=0.25" --param-normalized "Min Gain dB=0.4"
+  --param-normalized "Max Gain dB=0.75" --param-normalized "Attack ms=0.05"
+  --param-normalized "Release ms=0.1" --param-normalized "Output Gain dB=0.45")
 # The settings go in as normalised numbers and the chunk keeps them as text, so the rides to compare
 # are the ones made from the chunk.
 "$vst2host" render "$library" --channels 2 "${settings[@]}" --save-chunk vst2.chunk -o set.wav >set.log

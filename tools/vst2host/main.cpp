@@ -8,9 +8,11 @@ constexpr const char* kUsage =
     "usage:\n"
     "  ferrolun2-vst2host info <library.so> [--host-name NAME] [--load-chunk FILE]\n"
     "  ferrolun2-vst2host render <library.so> [input.wav] [-o output.wav] [--sidechain key.wav]\n"
-    "                     [--param NAME_OR_INDEX=normalized ...] [--block N] [--double]\n"
-    "                     [--channels 1|2] [--host-name NAME] [--load-chunk FILE] [--save-chunk FILE]\n"
+    "                     [--param NAME_OR_INDEX=VALUE ...] [--param-normalized NAME_OR_INDEX=0..1 ...]\n"
+    "                     [--block N] [--double] [--channels 1|2] [--host-name NAME] [--load-chunk FILE]\n"
+    "                     [--save-chunk FILE]\n"
     "  ferrolun2-vst2host editor <library.so> [--seconds S] [--stop-file FILE] [--host-name NAME]\n"
+    "VALUE is a value as the plug-in shows it (\"-20\", \"-20 dB\", \"Vocal\").\n"
     "editor opens the effect's editor in an X11 window and prints the edits and resize requests that\n"
     "arrive; standard input takes: close, quit, param INDEX NORMALIZED.\n";
 }
