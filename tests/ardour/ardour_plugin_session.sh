@@ -13,48 +13,17 @@ type=$2
 plugin=$(realpath "$3")
 host=${4:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-case $type in
-vst3)
-  scanner=/usr/lib/ardour7/ardour-vst3-scanner
-  library=$plugin/Contents/x86_64-linux/Ferrolun2.so
-  ;;
-vst2)
-  scanner=/usr/lib/ardour7/ardour-vst-scanner
-  library=$plugin
-  ;;
-*)
-  echo "unknown plug-in type $type"
-  exit 2
-  ;;
-esac
-command -v python3 >/dev/null || { echo "python3 is not installed (the checker needs it)"; exit 1; }
-command -v ardour7-lua >/dev/null || { echo "ardour7-lua is not installed (scripts/install-deps.sh installs Ardour)"; exit 1; }
-[[ -x $scanner ]] || { echo "Ardour's scanner is not installed ($scanner)"; exit 1; }
-[[ -f $library ]] || { echo "no built plug-in at $plugin"; exit 1; }
+# shellcheck source=tests/ardour/ardour_common.sh
+source "$here/ardour_common.sh"
+[[ $type == vst3 || $type == vst2 ]] || { echo "unknown plug-in type $type"; exit 2; }
+ardour_require "$type" "$plugin"
 [[ -z $host || -x $host ]] || { echo "no project host at $host"; exit 1; }
 
 work=$(mktemp -d)
 trap '[[ -n ${FERROLUN2_KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CONFIG_HOME/ardour7/export" "$work/plugins" "$work/out"
-cp "$here/level_steps.lua" "$here/steady_tone.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
-cp "$here/export/float32.format" "$here/export/float32.preset" "$XDG_CONFIG_HOME/ardour7/export/"
-
-# A session only finds plug-ins in the scan cache; Ardour takes a cache with the module's own
-# time stamp as stale, so scan a back-dated copy.
-copy=$work/plugins/$(basename "$plugin")
-cp -r "$plugin" "$copy"
-if [[ $type == vst3 ]]; then
-  touch -d '2 seconds ago' "$copy/Contents/x86_64-linux/Ferrolun2.so"
-else
-  touch -d '2 seconds ago' "$copy"
-fi
-LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f -v "$copy" >"$work/scan.log" 2>&1 || true
-if ! find "$XDG_CACHE_HOME" -name '*.v[23]i' | grep -q .; then
-  echo "Ardour's scanner did not accept the plug-in:"
-  cat "$work/scan.log"
-  exit 1
-fi
+ardour_home "$work" "$here/level_steps.lua" "$here/steady_tone.lua"
+mkdir -p "$work/plugins" "$work/out"
+ardour_scan "$type" "$plugin" "$work/plugins" "$work/scan.log" >/dev/null
 
 # One Ardour run of a task, under gdb so that a crash leaves the crashing thread's stack. The results
 # count only when the run got to its end ("session: done"). Ardour 7.3 aborts now and then on a
@@ -62,7 +31,6 @@ fi
 # no invalid access by the plug-in there): a run that crashed with no frame of the plug-in's library
 # on the crashing stack is run again, at most twice. A crash with the plug-in on that stack, a hang,
 # or a run that ended early for another reason fails the test at once.
-ardour_env=$(grep '^export ' "$(command -v ardour7-lua)")
 session() { # TASK SESSION_NAME SECONDS [ROLLING_SECONDS]
   local task=$1 name=$2 seconds=$3 rc try
   local log=$work/$name-$task.log
@@ -70,19 +38,13 @@ session() { # TASK SESSION_NAME SECONDS [ROLLING_SECONDS]
     rc=0
     # A task that makes its session starts from nothing again.
     [[ $task == reload ]] || rm -rf "${work:?}/$name"
-    (
-      eval "$ardour_env"
-      timeout "$((seconds + 90))" gdb -batch -nx -q -return-child-result \
-        -ex 'set pagination off' -ex 'set print thread-events off' -ex 'handle all nostop noprint pass' \
-        -ex 'handle SIGSEGV SIGABRT SIGBUS SIGFPE SIGILL stop print nopass' -ex run \
-        -ex bt -ex kill --args /usr/lib/ardour7/luasession "$here/plugin_session.lua" "$task" "$work/$name" \
-        "$name" "$type" "$work/plugins" "$work/out" "$seconds"
-    ) >"$log" 2>&1 </dev/null || rc=$?
+    ardour_luasession "$((seconds + 90))" "$here/plugin_session.lua" "$task" "$work/$name" "$name" "$type" \
+      "$work/plugins" "$work/out" "$seconds" >"$log" 2>&1 </dev/null || rc=$?
     if grep -q "^session: done $task" "$log"; then
       grep '^session: ' "$log" | grep -v '^session: \(event\|curve\) ' | sed 's/^session: /  /'
       return 0
     fi
-    if grep -q 'received signal SIG' "$log" && ! sed -n '/received signal SIG/,$p' "$log" | grep -qi 'ferrolun2'; then
+    if ardour_own_crash "$log"; then
       echo "Ardour crashed in its own code during the $task session (try $try of 3); the crashing stack:"
       sed -n '/received signal SIG/,$p' "$log" | head -n 14 | sed 's/^/    /'
       continue

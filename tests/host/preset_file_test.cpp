@@ -1,3 +1,4 @@
+#include "host_audio/byte_file.h"
 #include "host_audio/preset_file.h"
 #include "host_audio/render.h"
 

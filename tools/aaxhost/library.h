@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/formats/aax/aax_acf.h"
+#include "host_library/shared_library.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,26 +25,17 @@ struct AcfEntryPoints
 
 class Library
 {
-  struct Key
-  {
-    explicit Key() = default;
-  };
-
 public:
-  Library(Key, std::filesystem::path path, void* handle);
+  explicit Library(host_library::SharedLibrary library) : library_(std::move(library)) {}
   // Null with `error` set when the library does not load or lacks one of the seven entry points.
   static std::shared_ptr<Library> open(const std::filesystem::path& path, std::string& error);
-  ~Library();
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return library_.path(); }
   const AcfEntryPoints& acf() const { return acf_; }
-  void* symbol(const char* name) const;
+  void* symbol(const char* name) const { return library_.symbol(name); }
 
 private:
-  const std::filesystem::path path_;
-  void* handle_ = nullptr;
+  host_library::SharedLibrary library_;
   AcfEntryPoints acf_;
 };
 

@@ -6,7 +6,7 @@
 namespace host_audio
 {
 int RunHostCommand(int argc, char** argv, std::string_view program, std::string_view usage,
-                   std::span<const HostCommand> commands)
+                   std::initializer_list<HostCommand> commands)
 {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "-h" || args[0] == "--help" || args[0] == "help")

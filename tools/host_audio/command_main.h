@@ -1,7 +1,7 @@
 #pragma once
 
+#include <initializer_list>
 #include <ostream>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +19,5 @@ struct HostCommand
 // and returns 0 for help, 2 without arguments or for an unknown command, 1 when the command throws
 // (its message goes to standard error after "<program>: error: ").
 int RunHostCommand(int argc, char** argv, std::string_view program, std::string_view usage,
-                   std::span<const HostCommand> commands);
+                   std::initializer_list<HostCommand> commands);
 } // namespace host_audio

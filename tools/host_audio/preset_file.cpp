@@ -1,11 +1,8 @@
 #include "host_audio/preset_file.h"
 
-#include "host_audio/render.h"
+#include "host_audio/byte_file.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <tinyxml.h>
 
 namespace host_audio
@@ -75,33 +72,6 @@ void writePresetFile(const std::string& path, const PresetFile& preset)
   document.Accept(&printer);
   const std::string text(printer.CStr());
   writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
-}
-
-std::vector<unsigned char> readBytes(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RenderError("cannot read " + path);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out)
-    {
-      std::remove(temporary.c_str());
-      throw RenderError("cannot write " + path);
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0)
-  {
-    std::remove(temporary.c_str());
-    throw RenderError("cannot write " + path);
-  }
 }
 
 } // namespace host_audio

@@ -28,9 +28,4 @@ std::vector<unsigned char> presetFileAsState(const std::vector<unsigned char>& f
 /** Writes a preset file whole (beside the target, renamed over it); throws RenderError on failure. */
 void writePresetFile(const std::string& path, const PresetFile& preset);
 
-/** Reads a whole binary file (a saved state); throws RenderError when it cannot. */
-std::vector<unsigned char> readBytes(const std::string& path);
-/** Writes a whole binary file; throws RenderError when it cannot. */
-void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
-
 } // namespace host_audio

@@ -1,14 +1,9 @@
 #include "host_audio/render.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <iomanip>
 #include <iostream>
-#include <sstream>
 #include <unistd.h>
 
 namespace host_audio
@@ -18,7 +13,6 @@ namespace
 {
 constexpr double kTestSignalRate = 48000.0;
 constexpr double kTestSignalSeconds = 20.0;
-constexpr double kStatisticsWindowSeconds = 0.4;
 // The UI timer of a host runs about this often; it is pumped between blocks of audio time.
 constexpr double kTimerSeconds = 0.02;
 // Files longer than this show progress even when stderr is not a terminal.
@@ -64,40 +58,6 @@ private:
   int lastPercent_ = -1;
   std::chrono::steady_clock::time_point last_;
 };
-
-std::string db(double value)
-{
-  if (std::isinf(value)) return value < 0 ? "-inf" : "+inf";
-  std::ostringstream text;
-  text << std::fixed << std::setprecision(1) << value;
-  return text.str();
-}
-
-std::string db(const std::optional<double>& value)
-{
-  return value ? db(*value) : "n/a";
-}
-
-std::string signedDb(const std::optional<double>& value)
-{
-  if (!value) return "n/a";
-  auto text = db(*value);
-  if (*value > 0) text.insert(0, 1, '+');
-  return text;
-}
-
-void printLevels(std::ostream& out, const char* label, const LevelSummary& s)
-{
-  out << "  " << std::left << std::setw(8) << label << std::right << std::setw(8) << db(s.peakDb)
-      << std::setw(9) << db(s.rmsDb) << std::setw(13) << db(s.quietDb) << std::setw(12) << db(s.loudDb)
-      << '\n';
-}
-
-std::string lower(std::string text)
-{
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 } // namespace
 
@@ -212,61 +172,9 @@ RenderResult render(Source& input, Source* key, RenderTarget& target, int blockS
   return result;
 }
 
-void printRenderReport(std::ostream& out, const RenderReport& report, const RenderResult& result)
-{
-  const double seconds = static_cast<double>(result.frames) / report.sampleRate;
-  out << "Rendered " << std::fixed << std::setprecision(2) << seconds << " s of " << report.inputDescription
-      << " (" << channelsName(report.channels) << ", " << report.sampleRate << " Hz) through \""
-      << report.pluginName << "\" in blocks of " << report.blockSize << " frames"
-      << (report.mode.empty() ? "" : " (" + report.mode + ")") << '\n';
-  if (!report.keyDescription.empty()) out << "Side-chain key: " << report.keyDescription << '\n';
-  for (const auto& text : report.parameters) out << "Parameter " << text << '\n';
-  out << "Latency: " << result.latency << " samples, compensated\n";
-  if (result.laterLatency)
-    out << "Warning: the plug-in reported a latency of " << *result.laterLatency
-        << " samples during the render; the output is aligned for " << result.latency << '\n';
-  out << "Levels in dBFS      peak      RMS  quiet (p10)  loud (p90)   (" << std::setprecision(0)
-      << kStatisticsWindowSeconds * 1000 << " ms windows)\n";
-  printLevels(out, "input", summarize(result.inputMeter));
-  printLevels(out, "output", summarize(result.outputMeter));
-  const auto ride = rideGain(result.inputMeter.windowMeanSquares(), result.outputMeter.windowMeanSquares());
-  out << "Ride gain over " << ride.windows << " windows with input above -60 dBFS: min "
-      << signedDb(ride.minDb) << " dB, median " << signedDb(ride.medianDb) << " dB, max "
-      << signedDb(ride.maxDb) << " dB\n";
-  out << "Output: " << report.output << " (32-bit float WAV, " << channelsName(report.channels) << ", "
-      << report.sampleRate << " Hz)\n";
-}
-
 std::string channelsName(int channels)
 {
   return channels == 1 ? "mono" : "stereo";
-}
-
-ParameterSetting parseParameterSetting(const std::string& text)
-{
-  const auto equals = text.rfind('=');
-  if (equals == std::string::npos || equals == 0)
-    throw RenderError("--param needs NAME_OR_ID=value, got " + text);
-  const auto valueText = text.substr(equals + 1);
-  char* end = nullptr;
-  const double value = std::strtod(valueText.c_str(), &end);
-  if (valueText.empty() || *end != '\0' || !(value >= 0.0 && value <= 1.0))
-    throw RenderError("--param value must be a normalised number from 0 to 1, got " + valueText);
-  return {text.substr(0, equals), value};
-}
-
-int parseWholeNumber(const std::string& text, const std::string& option)
-{
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size())
-    throw RenderError(option + " needs a whole number, got " + text);
-  return value;
-}
-
-bool sameName(const std::string& a, const std::string& b)
-{
-  return lower(a) == lower(b);
 }
 
 } // namespace host_audio

@@ -4,25 +4,19 @@
 
 #include "host_audio/audio_file.h"
 #include "host_audio/level_stats.h"
+#include "host_audio/render_error.h"
 #include "host_audio/test_signal.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace host_audio
 {
-
-struct RenderError : std::runtime_error
-{
-  using std::runtime_error::runtime_error;
-};
 
 /** Where the input frames come from: a file, or the test signal copied to every channel. */
 class Source
@@ -70,6 +64,9 @@ public:
   virtual std::int64_t latency() = 0;
 };
 
+// The windows of the level statistics.
+inline constexpr double kStatisticsWindowSeconds = 0.4;
+
 struct RenderResult
 {
   RenderResult(double sampleRate, double windowSeconds)
@@ -91,34 +88,6 @@ struct RenderResult
 RenderResult render(Source& input, Source* key, RenderTarget& target, int blockSize,
                     const std::string& outputPath);
 
-/** What a render command says about its run. */
-struct RenderReport
-{
-  std::string inputDescription;
-  int channels = 0;
-  int sampleRate = 0;
-  std::string pluginName;
-  int blockSize = 0;
-  std::string mode; // such as "offline" or "64-bit"; empty for none
-  std::string keyDescription;
-  std::vector<std::string> parameters;
-  std::string output;
-};
-
-void printRenderReport(std::ostream& out, const RenderReport& report, const RenderResult& result);
-
 std::string channelsName(int channels);
-
-/** A parameter setting from the command line: NAME_OR_INDEX=normalized value. */
-struct ParameterSetting
-{
-  std::string key;
-  double value = 0.0;
-};
-ParameterSetting parseParameterSetting(const std::string& text);
-/** A whole number given to `option`; throws RenderError otherwise. */
-int parseWholeNumber(const std::string& text, const std::string& option);
-/** Case-insensitive equality of two names. */
-bool sameName(const std::string& a, const std::string& b);
 
 } // namespace host_audio

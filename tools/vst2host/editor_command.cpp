@@ -9,54 +9,18 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <ostream>
 #include <sstream>
 
 namespace vst2host::cli
 {
 using namespace iplug::vst2;
+using host_audio::EditorOptions;
 
 namespace
 {
 
 constexpr int kIdleMs = 20;
-
-struct EditorOptions
-{
-  std::string library;
-  std::string hostName = "Ferrolun2 Host";
-  double seconds = -1.0;
-  std::string stopFile;
-};
-
-EditorOptions parseEditor(const std::vector<std::string>& args)
-{
-  EditorOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i)
-  {
-    const auto& arg = args[i];
-    const auto value = [&]() -> const std::string&
-    {
-      if (++i == args.size()) throw Error(arg + " needs a value");
-      return args[i];
-    };
-    if (arg == "--host-name")
-      options.hostName = value();
-    else if (arg == "--seconds")
-      options.seconds = std::stod(value());
-    else if (arg == "--stop-file")
-      options.stopFile = value();
-    else if (arg.starts_with("--"))
-      throw Error("unknown option for editor: " + arg);
-    else if (options.library.empty())
-      options.library = arg;
-    else
-      throw Error("editor takes one library, got another: " + arg);
-  }
-  if (options.library.empty()) throw Error("editor needs a library: ferrolun2-vst2host editor <library.so>");
-  return options;
-}
 
 std::string hex(unsigned long value)
 {
@@ -72,7 +36,7 @@ public:
       : options_(options), out_(out), host_(options.hostName)
   {
     host_.reaction = [this](Effect&, const HostCall& call) { onHostCall(call); };
-    loaded_ = loadEffect(options.library, host_);
+    loaded_ = loadEffect(options.plugin, host_);
     Effect& effect = *loaded_.effect;
     effect.setSampleRate(48000.0);
     effect.setBlockSize(512);
@@ -131,10 +95,8 @@ public:
     auto nextIdle = start;
     while (!quit_)
     {
+      if (options_.over(start)) break;
       const auto now = std::chrono::steady_clock::now();
-      if (options_.seconds >= 0.0 && std::chrono::duration<double>(now - start).count() >= options_.seconds)
-        break;
-      if (!options_.stopFile.empty() && std::filesystem::exists(options_.stopFile)) break;
       if (now >= nextIdle)
       {
         // The idle call pumps the editor's window and hands the host what waits for it.
@@ -213,7 +175,8 @@ private:
 
 void runEditor(const std::vector<std::string>& args, std::ostream& out)
 {
-  const EditorOptions options = parseEditor(args);
+  const EditorOptions options =
+      host_audio::parseEditorOptions(args, host_audio::CommandOptions("editor"), kPlugin);
   EditorSession session(options, out);
   session.open();
   session.run();

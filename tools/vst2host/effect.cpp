@@ -1,7 +1,5 @@
 #include "vst2host/effect.h"
 
-#include <cctype>
-#include <charconv>
 #include <cstring>
 
 namespace vst2host
@@ -13,12 +11,6 @@ namespace
 
 // Room for any text an effect gives; the interface's own limits are far smaller.
 constexpr int kTextBufferSize = 256;
-
-std::string lower(std::string text)
-{
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string bounded(const char* text, std::size_t size)
 {
@@ -174,17 +166,6 @@ std::vector<ParameterDescription> Effect::parameters()
   std::vector<ParameterDescription> all;
   for (int32_t i = 0; i < parameterCount(); ++i) all.push_back(parameter(i));
   return all;
-}
-
-std::optional<int32_t> Effect::findParameter(const std::string& key)
-{
-  for (const auto& p : parameters())
-    if (lower(p.name) == lower(key) || lower(p.shortName) == lower(key)) return p.index;
-  int32_t index = 0;
-  const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
-  if (ec == std::errc{} && end == key.data() + key.size() && index >= 0 && index < parameterCount())
-    return index;
-  return std::nullopt;
 }
 
 std::string Effect::effectName()

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -81,8 +80,6 @@ public:
   void setParameter(int32_t index, float value);
   ParameterDescription parameter(int32_t index);
   std::vector<ParameterDescription> parameters();
-  /** The index of a parameter by name (any case) or by number. */
-  std::optional<int32_t> findParameter(const std::string& key);
 
   // Texts
   std::string effectName();

@@ -17,33 +17,18 @@ namespace
 struct InfoOptions
 {
   std::string library;
-  std::string hostName = "Ferrolun2 Host";
+  std::string hostName = host_audio::kDefaultHostName;
   std::string chunk;
 };
 
 InfoOptions parseInfo(const std::vector<std::string>& args)
 {
   InfoOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i)
-  {
-    const auto& arg = args[i];
-    const auto value = [&]() -> const std::string&
-    {
-      if (++i == args.size()) throw Error(arg + " needs a value");
-      return args[i];
-    };
-    if (arg == "--host-name")
-      options.hostName = value();
-    else if (arg == "--load-chunk")
-      options.chunk = value();
-    else if (arg.starts_with("--"))
-      throw Error("unknown option for info: " + arg);
-    else if (options.library.empty())
-      options.library = arg;
-    else
-      throw Error("info takes one library, got another: " + arg);
-  }
-  if (options.library.empty()) throw Error("info needs a library: ferrolun2-vst2host info <library.so>");
+  const auto positional = host_audio::CommandOptions("info")
+                              .value("--host-name", [&](const std::string& v) { options.hostName = v; })
+                              .value("--load-chunk", [&](const std::string& v) { options.chunk = v; })
+                              .parse(args);
+  options.library = host_audio::onlyPlugin(positional, "info", kPlugin);
   return options;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/formats/vst2/vst2_abi.h"
+#include "host_library/shared_library.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,28 +13,22 @@ namespace vst2host
 
 class Library
 {
-  struct Key
-  {
-    explicit Key() = default;
-  };
-
 public:
-  Library(Key, std::filesystem::path path, void* handle);
+  explicit Library(host_library::SharedLibrary library) : library_(std::move(library)) {}
   /** Loads the library; null with a message when it cannot, or when it exports no VST2 entry. */
   static std::shared_ptr<Library> open(const std::filesystem::path& path, std::string& error);
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-  ~Library();
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return library_.path(); }
   /** An exported entry by name ("VSTPluginMain", "main"); null when the library has none. */
-  iplug::vst2::PluginEntry entry(const char* name) const;
+  iplug::vst2::PluginEntry entry(const char* name) const
+  {
+    return library_.function<iplug::vst2::PluginEntry>(name);
+  }
   /** VSTPluginMain, else main. */
   iplug::vst2::PluginEntry mainEntry() const;
 
 private:
-  const std::filesystem::path path_;
-  void* handle_ = nullptr;
+  host_library::SharedLibrary library_;
 };
 
 } // namespace vst2host

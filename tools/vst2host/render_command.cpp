@@ -1,11 +1,11 @@
 // `render`: a WAV file (or the built-in test signal) through the effect into a WAV file, in 32-bit or
 // 64-bit processing.
+#include "host_audio/render_command.h"
 #include "vst2host/cli_support.h"
 #include "vst2host/commands.h"
 
 #include <algorithm>
-#include <iostream>
-#include <optional>
+#include <ostream>
 
 namespace vst2host::cli
 {
@@ -15,69 +15,56 @@ using host_audio::Source;
 namespace
 {
 
-struct RenderOptions
+struct Vst2RenderOptions
 {
-  std::string library;
-  std::string input;
-  std::string output = "ferrolun2-out.wav";
-  std::string sidechain;
-  std::vector<host_audio::ParameterSetting> parameters;
-  int blockSize = 512;
+  host_audio::RenderOptions common;
   bool doublePrecision = false;
-  std::string hostName = "Ferrolun2 Host";
-  int testSignalChannels = 2;
   std::string loadChunk;
   std::string saveChunk;
 };
 
-RenderOptions parseRender(const std::vector<std::string>& args)
+Vst2RenderOptions parseRender(const std::vector<std::string>& args)
 {
-  RenderOptions options;
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i)
-  {
-    const auto& arg = args[i];
-    const auto value = [&]() -> const std::string&
-    {
-      if (++i == args.size()) throw Error(arg + " needs a value");
-      return args[i];
-    };
-    if (arg == "-o" || arg == "--output")
-      options.output = value();
-    else if (arg == "--param")
-      options.parameters.push_back(host_audio::parseParameterSetting(value()));
-    else if (arg == "--block")
-      options.blockSize = host_audio::parseWholeNumber(value(), arg);
-    else if (arg == "--double")
-      options.doublePrecision = true;
-    else if (arg == "--host-name")
-      options.hostName = value();
-    else if (arg == "--sidechain")
-      options.sidechain = value();
-    else if (arg == "--channels")
-      options.testSignalChannels = host_audio::parseWholeNumber(value(), arg);
-    else if (arg == "--load-chunk")
-      options.loadChunk = value();
-    else if (arg == "--save-chunk")
-      options.saveChunk = value();
-    else if (arg.starts_with("-") && arg != "-")
-      throw Error("unknown option for render: " + arg);
-    else
-      positional.push_back(arg);
-  }
-  if (positional.empty())
-    throw Error("render needs a library: ferrolun2-vst2host render <library.so> [input.wav]");
-  if (positional.size() > 2)
-    throw Error("render takes a library and at most one input file, got " + positional[2]);
-  options.library = positional[0];
-  if (positional.size() == 2) options.input = positional[1];
-  if (options.blockSize < 1 || options.blockSize > 65536) throw Error("--block must be from 1 to 65536");
-  if (options.testSignalChannels != 1 && options.testSignalChannels != 2)
-    throw Error("--channels must be 1 or 2");
-  if (!options.input.empty() && std::find(args.begin(), args.end(), "--channels") != args.end())
-    throw Error("--channels applies only to the built-in test signal");
+  Vst2RenderOptions options;
+  auto own = host_audio::CommandOptions("render")
+                 .flag("--double", [&] { options.doublePrecision = true; })
+                 .value("--load-chunk", [&](const std::string& v) { options.loadChunk = v; })
+                 .value("--save-chunk", [&](const std::string& v) { options.saveChunk = v; });
+  options.common = host_audio::parseRenderOptions(args, std::move(own), kPlugin);
   return options;
 }
+
+/** The effect's parameters by index, set as a host sets them. */
+class Vst2Parameters final : public host_audio::ParameterAccess
+{
+public:
+  explicit Vst2Parameters(Effect& effect) : effect_(effect) {}
+
+  std::vector<host_audio::ParameterName> names() override
+  {
+    std::vector<host_audio::ParameterName> names;
+    for (const auto& p : effect_.parameters())
+      names.push_back({static_cast<std::uint32_t>(p.index), p.name, p.shortName});
+    return names;
+  }
+  bool setShown(std::uint32_t id, const std::string& text) override
+  {
+    return effect_.dispatch(effString2Parameter, static_cast<int32_t>(id), 0,
+                            const_cast<char*>(text.c_str())) != 0;
+  }
+  void setNormalized(std::uint32_t id, double value) override
+  {
+    effect_.setParameter(static_cast<int32_t>(id), static_cast<float>(value));
+  }
+  std::string shown(std::uint32_t id) override
+  {
+    const auto p = effect_.parameter(static_cast<int32_t>(id));
+    return p.label.empty() ? p.display : p.display + " " + p.label;
+  }
+
+private:
+  Effect& effect_;
+};
 
 /**
  * The effect as the shared render loop drives it: a buffer for every pin of the record, the main
@@ -162,29 +149,20 @@ private:
 void runRender(const std::vector<std::string>& args, std::ostream& out)
 {
   const auto options = parseRender(args);
+  const auto& common = options.common;
+  // The effect takes a key only on pins of the input's channel count.
+  host_audio::RenderInputs inputs(common, host_audio::KeyChannels::SameAsInput);
+  const Source& source = inputs.input;
 
-  // Check the inputs before loading anything, so that their errors come first.
-  Source source = options.input.empty() ? Source(options.testSignalChannels) : Source(options.input, "input");
-  std::optional<Source> sidechain;
-  if (!options.sidechain.empty())
-  {
-    sidechain.emplace(options.sidechain, "side-chain input");
-    if (sidechain->sampleRate() != source.sampleRate())
-      throw Error("the side-chain input runs at " + std::to_string(sidechain->sampleRate()) +
-                  " Hz, the input at " + std::to_string(source.sampleRate()) + " Hz");
-    if (sidechain->channels() != source.channels())
-      throw Error("the side-chain input must have the input's channel count (" +
-                  host_audio::channelsName(source.channels()) + ")");
-  }
-
-  Host host(options.hostName);
-  auto loaded = loadEffect(options.library, host);
+  Host host(common.hostName);
+  auto loaded = loadEffect(common.plugin, host);
   Effect& effect = *loaded.effect;
   if (!options.loadChunk.empty()) loadChunk(effect, options.loadChunk);
-  const auto settingsText = applyParameters(effect, options.parameters);
+  Vst2Parameters parameters(effect);
+  const auto settingsText = host_audio::applyParameterSettings(parameters, common.parameters);
 
   effect.setSampleRate(source.sampleRate());
-  effect.setBlockSize(options.blockSize);
+  effect.setBlockSize(common.blockSize);
   if (!effect.setSpeakerArrangement(source.channels(), source.channels()))
     throw Error("the effect refused a " + host_audio::channelsName(source.channels()) + " arrangement");
   if (effect.dispatch(effSetProcessPrecision, 0,
@@ -196,27 +174,18 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
   effect.resume();
   effect.dispatch(effStartProcess);
 
-  Vst2Target target(effect, source.channels(), sidechain.has_value(),
-                    static_cast<std::size_t>(options.blockSize), options.doublePrecision);
-  const auto result = host_audio::render(source, sidechain ? &*sidechain : nullptr, target, options.blockSize,
-                                         options.output);
+  Vst2Target target(effect, source.channels(), inputs.key.has_value(),
+                    static_cast<std::size_t>(common.blockSize), options.doublePrecision);
+  const auto result = host_audio::render(inputs, target, common);
 
   effect.dispatch(effStopProcess);
   effect.suspend();
   std::size_t savedBytes = 0;
   if (!options.saveChunk.empty()) savedBytes = saveChunk(effect, options.saveChunk);
 
-  host_audio::RenderReport report;
-  report.inputDescription = source.description();
-  report.channels = source.channels();
-  report.sampleRate = source.sampleRate();
-  report.pluginName = effect.effectName();
-  report.blockSize = options.blockSize;
-  report.mode = options.doublePrecision ? "64-bit" : "32-bit";
-  if (sidechain) report.keyDescription = sidechain->description();
-  report.parameters = settingsText;
-  report.output = options.output;
-  host_audio::printRenderReport(out, report, result);
+  host_audio::printRenderReport(
+      out, common, inputs, {effect.effectName(), options.doublePrecision ? "64-bit" : "32-bit", settingsText},
+      result);
   if (!options.saveChunk.empty())
     out << "Chunk: " << savedBytes << " bytes saved to " << options.saveChunk << '\n';
 }

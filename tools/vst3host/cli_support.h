@@ -1,22 +1,22 @@
 // Pieces shared by the subcommands: loading, bus set-up and formatting.
 #pragma once
 
+#include "host_audio/command_options.h"
+#include "host_audio/render_error.h"
 #include "vst3host/host_context.h"
 #include "vst3host/instance.h"
 #include "vst3host/module.h"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace vst3host::cli
 {
 
-struct Error : std::runtime_error
-{
-  using std::runtime_error::runtime_error;
-};
+using Error = host_audio::RenderError;
+
+inline constexpr host_audio::PluginArgument kPlugin{"ferrolun2-vst3host", "bundle", "<bundle>"};
 
 // Throws Error when the result is not kResultOk.
 void check(Steinberg::tresult result, const std::string& what);

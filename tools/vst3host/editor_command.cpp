@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -25,41 +24,19 @@ using namespace Steinberg::Vst;
 namespace
 {
 
-struct EditorOptions
+struct Vst3EditorOptions
 {
-  std::string bundle;
-  std::string hostName = "Ferrolun2 Host";
-  double seconds = -1.0; // run until told to stop
-  std::string stopFile;
+  host_audio::EditorOptions common;
   float contentScale = 0.f; // 0: not set
 };
 
-EditorOptions parseEditor(const std::vector<std::string>& args)
+Vst3EditorOptions parseEditor(const std::vector<std::string>& args)
 {
-  EditorOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i)
-  {
-    const auto value = [&]() -> const std::string&
-    {
-      if (++i == args.size()) throw Error(args[i - 1] + " needs a value");
-      return args[i];
-    };
-    if (args[i] == "--host-name")
-      options.hostName = value();
-    else if (args[i] == "--seconds")
-      options.seconds = std::stod(value());
-    else if (args[i] == "--stop-file")
-      options.stopFile = value();
-    else if (args[i] == "--content-scale")
-      options.contentScale = std::stof(value());
-    else if (args[i].starts_with("--"))
-      throw Error("unknown option for editor: " + args[i]);
-    else if (options.bundle.empty())
-      options.bundle = args[i];
-    else
-      throw Error("editor takes one bundle, got another: " + args[i]);
-  }
-  if (options.bundle.empty()) throw Error("editor needs a bundle: ferrolun2-vst3host editor <bundle>");
+  Vst3EditorOptions options;
+  auto own = host_audio::CommandOptions("editor").value(
+      "--content-scale", [&](const std::string& v)
+      { options.contentScale = static_cast<float>(host_audio::parseNumber(v, "--content-scale")); });
+  options.common = host_audio::parseEditorOptions(args, std::move(own), kPlugin);
   if (options.contentScale < 0.f) throw Error("--content-scale must be positive");
   return options;
 }
@@ -72,9 +49,9 @@ std::string windowId(unsigned long id)
 class EditorSession
 {
 public:
-  EditorSession(const EditorOptions& options, std::ostream& out)
-      : options_(options), out_(out), host_(options.hostName, RunLoop::On),
-        module_(loadModule(options.bundle)), instance_(createEffect(module_, host_)),
+  EditorSession(const Vst3EditorOptions& options, std::ostream& out)
+      : options_(options), out_(out), host_(options.common.hostName, RunLoop::On),
+        module_(loadModule(options.common.plugin)), instance_(createEffect(module_, host_)),
         frame_(host_, [this](IPlugView* view, ViewRect& size) { return onResizeView(view, size); })
   {
     check(instance_->setupProcessing(48000.0, 512), "setupProcessing");
@@ -140,10 +117,7 @@ public:
     const auto start = std::chrono::steady_clock::now();
     while (!quit_)
     {
-      if (options_.seconds >= 0.0 &&
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= options_.seconds)
-        break;
-      if (!options_.stopFile.empty() && std::filesystem::exists(options_.stopFile)) break;
+      if (options_.common.over(start)) break;
 
       std::vector<pollfd> fds;
       const std::vector<Linux::FileDescriptor> pluginFds = host_.eventDescriptors();
@@ -239,7 +213,7 @@ private:
     out_ << std::endl;
   }
 
-  const EditorOptions& options_;
+  const Vst3EditorOptions& options_;
   std::ostream& out_;
   HostContext host_;
   Module module_;
@@ -256,7 +230,7 @@ private:
 
 void runEditor(const std::vector<std::string>& args, std::ostream& out)
 {
-  const EditorOptions options = parseEditor(args);
+  const Vst3EditorOptions options = parseEditor(args);
   EditorSession session(options, out);
   session.open();
   session.run();

@@ -20,33 +20,16 @@ constexpr int kSilentBlocks = 4;
 struct InfoOptions
 {
   std::string bundle;
-  std::string hostName = "Ferrolun2 Host";
+  std::string hostName = host_audio::kDefaultHostName;
 };
 
 InfoOptions parseInfo(const std::vector<std::string>& args)
 {
   InfoOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i)
-  {
-    if (args[i] == "--host-name")
-    {
-      if (++i == args.size()) throw Error("--host-name needs a value");
-      options.hostName = args[i];
-    }
-    else if (args[i].starts_with("--"))
-    {
-      throw Error("unknown option for info: " + args[i]);
-    }
-    else if (options.bundle.empty())
-    {
-      options.bundle = args[i];
-    }
-    else
-    {
-      throw Error("info takes one bundle, got another: " + args[i]);
-    }
-  }
-  if (options.bundle.empty()) throw Error("info needs a bundle: ferrolun2-vst3host info <bundle>");
+  const auto positional = host_audio::CommandOptions("info")
+                              .value("--host-name", [&](const std::string& v) { options.hostName = v; })
+                              .parse(args);
+  options.bundle = host_audio::onlyPlugin(positional, "info", kPlugin);
   return options;
 }
 

@@ -1,13 +1,13 @@
 // `render`: a WAV file (or the built-in test signal) through the plug-in into a WAV file.
+#include "host_audio/render_command.h"
+#include "host_audio/byte_file.h"
 #include "host_audio/preset_file.h"
-#include "host_audio/render.h"
 #include "vst3host/cli_support.h"
 #include "vst3host/commands.h"
 
 #include "pluginterfaces/vst/vstspeaker.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -22,13 +22,6 @@ using host_audio::Source;
 namespace
 {
 
-struct ParameterSetting
-{
-  std::string key;   // a title or an id
-  std::string value; // as the plug-in shows it, or a normalised number
-  bool normalized = false;
-};
-
 // A parameter moved in a straight line over the whole render, between two values as shown.
 struct ParameterRamp
 {
@@ -37,138 +30,98 @@ struct ParameterRamp
   std::string to;
 };
 
-std::pair<std::string, std::string> splitSetting(const std::string& text, const std::string& option)
-{
-  const auto equals = text.rfind('=');
-  if (equals == std::string::npos || equals == 0 || equals + 1 == text.size())
-    throw Error(option + " needs NAME=VALUE, got " + text);
-  return {text.substr(0, equals), text.substr(equals + 1)};
-}
-
-ParameterSetting parseParameter(const std::string& text, bool normalized)
-{
-  auto [key, value] = splitSetting(text, normalized ? "--param-normalized" : "--param");
-  if (normalized)
-  {
-    char* end = nullptr;
-    const double v = std::strtod(value.c_str(), &end);
-    if (*end != '\0' || !(v >= 0.0 && v <= 1.0))
-      throw Error("--param-normalized needs a number from 0 to 1, got " + value);
-  }
-  return {key, value, normalized};
-}
-
 ParameterRamp parseRamp(const std::string& text)
 {
-  const auto [key, range] = splitSetting(text, "--automate");
+  const auto [key, range] = host_audio::splitSetting(text, "--automate");
   const auto colon = range.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == range.size())
     throw Error("--automate needs NAME=FROM:TO, got " + text);
   return {key, range.substr(0, colon), range.substr(colon + 1)};
 }
 
-struct RenderOptions
+struct Vst3RenderOptions
 {
-  std::string bundle;
-  std::string input;
-  std::string output = "ferrolun2-out.wav";
-  std::string sidechain;
-  std::vector<ParameterSetting> parameters;
+  host_audio::RenderOptions common;
   std::vector<ParameterRamp> ramps;
   std::string presetIn;
   std::string presetOut;
   std::string stateIn;
   std::string stateOut;
-  int blockSize = 512;
-  std::string hostName = "Ferrolun2 Host";
-  int testSignalChannels = 2;
   bool offline = false;
 };
 
-RenderOptions parseRender(const std::vector<std::string>& args)
+Vst3RenderOptions parseRender(const std::vector<std::string>& args)
 {
-  RenderOptions options;
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i)
-  {
-    const auto& arg = args[i];
-    const auto value = [&]() -> const std::string&
-    {
-      if (++i == args.size()) throw Error(arg + " needs a value");
-      return args[i];
-    };
-    if (arg == "-o" || arg == "--output")
-      options.output = value();
-    else if (arg == "--param")
-      options.parameters.push_back(parseParameter(value(), false));
-    else if (arg == "--param-normalized")
-      options.parameters.push_back(parseParameter(value(), true));
-    else if (arg == "--automate")
-      options.ramps.push_back(parseRamp(value()));
-    else if (arg == "--preset")
-      options.presetIn = value();
-    else if (arg == "--save-preset")
-      options.presetOut = value();
-    else if (arg == "--state-in")
-      options.stateIn = value();
-    else if (arg == "--state-out")
-      options.stateOut = value();
-    else if (arg == "--block")
-      options.blockSize = host_audio::parseWholeNumber(value(), arg);
-    else if (arg == "--host-name")
-      options.hostName = value();
-    else if (arg == "--sidechain")
-      options.sidechain = value();
-    else if (arg == "--channels")
-      options.testSignalChannels = host_audio::parseWholeNumber(value(), arg);
-    else if (arg == "--offline")
-      options.offline = true;
-    else if (arg.starts_with("-") && arg != "-")
-      throw Error("unknown option for render: " + arg);
-    else
-      positional.push_back(arg);
-  }
-  if (positional.empty())
-    throw Error("render needs a bundle: ferrolun2-vst3host render <bundle> [input.wav]");
-  if (positional.size() > 2)
-    throw Error("render takes a bundle and at most one input file, got " + positional[2]);
-  options.bundle = positional[0];
-  if (positional.size() == 2) options.input = positional[1];
-  if (options.blockSize < 1 || options.blockSize > 65536) throw Error("--block must be from 1 to 65536");
-  if (options.testSignalChannels != 1 && options.testSignalChannels != 2)
-    throw Error("--channels must be 1 or 2");
-  if (!options.input.empty() && std::find(args.begin(), args.end(), "--channels") != args.end())
-    throw Error("--channels applies only to the built-in test signal");
+  Vst3RenderOptions options;
+  auto own = host_audio::CommandOptions("render")
+                 .value("--automate", [&](const std::string& v) { options.ramps.push_back(parseRamp(v)); })
+                 .value("--preset", [&](const std::string& v) { options.presetIn = v; })
+                 .value("--save-preset", [&](const std::string& v) { options.presetOut = v; })
+                 .value("--state-in", [&](const std::string& v) { options.stateIn = v; })
+                 .value("--state-out", [&](const std::string& v) { options.stateOut = v; })
+                 .flag("--offline", [&] { options.offline = true; });
+  options.common = host_audio::parseRenderOptions(args, std::move(own), kPlugin);
   return options;
 }
 
-ParamID resolveParameter(const std::vector<ParameterDescription>& parameters, const std::string& key)
+/**
+ * The plug-in's parameters by id, set as a host sets them before the first block: the controller
+ * through setParamNormalized, the processor through the first block's parameter changes.
+ */
+class Vst3Parameters final : public host_audio::ParameterAccess
 {
-  for (const auto& p : parameters)
-    if (host_audio::sameName(p.title, key) ||
-        (!p.shortTitle.empty() && host_audio::sameName(p.shortTitle, key)))
-      return p.id;
-  ParamID id = 0;
-  const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), id);
-  if (ec == std::errc{} && end == key.data() + key.size())
-    for (const auto& p : parameters)
-      if (p.id == id) return id;
-  std::string known;
-  for (const auto& p : parameters) known += "\n  " + std::to_string(p.id) + " \"" + p.title + "\"";
-  throw Error("the plug-in has no parameter \"" + key + "\"; its parameters are:" + known);
-}
+public:
+  Vst3Parameters(Instance& instance, ParameterChanges& firstBlockChanges)
+      : instance_(instance), firstBlockChanges_(firstBlockChanges)
+  {
+  }
 
-// A value as the plug-in shows it ("-20", "-20 db", "Vocal"), read by the plug-in itself.
-double parseShownValue(Instance& instance, ParamID id, const std::string& text)
-{
-  std::u16string units = toUtf16(text);
-  units.push_back(0);
-  ParamValue normalized = 0.0;
-  if (instance.controller()->getParamValueByString(id, reinterpret_cast<TChar*>(units.data()), normalized) !=
-      kResultOk)
-    throw Error("the plug-in does not take \"" + text + "\" as a value of parameter " + std::to_string(id));
-  return normalized;
-}
+  std::vector<host_audio::ParameterName> names() override
+  {
+    std::vector<host_audio::ParameterName> names;
+    for (const auto& p : instance_.parameters()) names.push_back({p.id, p.title, p.shortTitle});
+    return names;
+  }
+  bool setShown(std::uint32_t id, const std::string& text) override
+  {
+    const auto normalized = parse(id, text);
+    if (normalized) setNormalized(id, *normalized);
+    return normalized.has_value();
+  }
+  void setNormalized(std::uint32_t id, double value) override
+  {
+    check(instance_.setParamNormalized(id, value), "setParamNormalized(" + std::to_string(id) + ")");
+    firstBlockChanges_.add(id, 0, value);
+  }
+  std::string shown(std::uint32_t id) override
+  {
+    std::string text;
+    instance_.paramStringByValue(id, instance_.paramNormalized(id), text);
+    return text;
+  }
+
+  // A value as the plug-in shows it ("-20", "-20 db", "Vocal"), read by the plug-in itself.
+  std::optional<double> parse(ParamID id, const std::string& text)
+  {
+    std::u16string units = toUtf16(text);
+    units.push_back(0);
+    ParamValue normalized = 0.0;
+    if (instance_.controller()->getParamValueByString(id, reinterpret_cast<TChar*>(units.data()),
+                                                      normalized) != kResultOk)
+      return std::nullopt;
+    return normalized;
+  }
+  double plainOf(ParamID id, const std::string& text)
+  {
+    const auto normalized = parse(id, text);
+    if (!normalized) throw host_audio::refusedValue(text, id);
+    return instance_.normalizedToPlain(id, *normalized);
+  }
+
+private:
+  Instance& instance_;
+  ParameterChanges& firstBlockChanges_;
+};
 
 /** A parameter ramped from one plain value to another over the render's length. */
 struct Ramp
@@ -288,20 +241,14 @@ private:
 void runRender(const std::vector<std::string>& args, std::ostream& out)
 {
   const auto options = parseRender(args);
+  const auto& common = options.common;
+  // The side-chain bus takes the key's own channel count.
+  host_audio::RenderInputs inputs(common, host_audio::KeyChannels::Any);
+  const Source& source = inputs.input;
+  const std::optional<Source>& sidechain = inputs.key;
 
-  // Check the inputs before loading anything, so that their errors come first.
-  Source source = options.input.empty() ? Source(options.testSignalChannels) : Source(options.input, "input");
-  std::optional<Source> sidechain;
-  if (!options.sidechain.empty())
-  {
-    sidechain.emplace(options.sidechain, "side-chain input");
-    if (sidechain->sampleRate() != source.sampleRate())
-      throw Error("the side-chain input runs at " + std::to_string(sidechain->sampleRate()) +
-                  " Hz, the input at " + std::to_string(source.sampleRate()) + " Hz");
-  }
-
-  const auto module = loadModule(options.bundle);
-  HostContext host(options.hostName, RunLoop::On);
+  const auto module = loadModule(common.plugin);
+  HostContext host(common.hostName, RunLoop::On);
   auto instance = createEffect(module, host);
   const auto& className = module.classes()[*module.findAudioEffectClass()].name;
 
@@ -313,10 +260,11 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
   const auto auxIn = busOfType(*instance, kInput, kAux);
   if (sidechain && !auxIn) throw Error("the plug-in has no side-chain input bus");
 
-  auto inputs = arrangementsWithMain(*instance, kInput, arrangementFor(source.channels()));
-  const auto outputs = arrangementsWithMain(*instance, kOutput, arrangementFor(source.channels()));
-  if (sidechain) inputs[static_cast<std::size_t>(*auxIn)] = arrangementFor(sidechain->channels());
-  if (const auto result = instance->setBusArrangements(inputs, outputs); result != kResultOk)
+  auto inputArrangements = arrangementsWithMain(*instance, kInput, arrangementFor(source.channels()));
+  const auto outputArrangements = arrangementsWithMain(*instance, kOutput, arrangementFor(source.channels()));
+  if (sidechain) inputArrangements[static_cast<std::size_t>(*auxIn)] = arrangementFor(sidechain->channels());
+  if (const auto result = instance->setBusArrangements(inputArrangements, outputArrangements);
+      result != kResultOk)
   {
     throw Error(
         "the plug-in refused a " + host_audio::channelsName(source.channels()) + " arrangement" +
@@ -327,7 +275,7 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
   check(instance->activateBus(kOutput, *mainOut, true), "activateBus(main output)");
   if (sidechain) check(instance->activateBus(kInput, *auxIn, true), "activateBus(side-chain)");
 
-  check(instance->setupProcessing(source.sampleRate(), options.blockSize, kSample32,
+  check(instance->setupProcessing(source.sampleRate(), common.blockSize, kSample32,
                                   options.offline ? kOffline : kRealtime),
         "setupProcessing");
 
@@ -335,8 +283,6 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
   // parameter changes, the controller through setParamNormalized.
   ParameterChanges firstBlockChanges;
   std::vector<std::string> settingsText;
-  std::vector<Ramp> ramps;
-  const auto parameters = instance->parameters();
   if (!options.stateIn.empty())
   {
     // A whole state, as a host restores a project: the plug-in takes it in one piece.
@@ -354,23 +300,17 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
     check(instance->setComponentState(state), "setComponentState(" + options.presetIn + ")");
     settingsText.push_back("preset from " + options.presetIn);
   }
+  Vst3Parameters parameters(*instance, firstBlockChanges);
+  for (auto& line : host_audio::applyParameterSettings(parameters, common.parameters))
+    settingsText.push_back(std::move(line));
+  std::vector<Ramp> ramps;
+  if (!options.ramps.empty())
   {
-    for (const auto& setting : options.parameters)
-    {
-      const auto id = resolveParameter(parameters, setting.key);
-      const double normalized = setting.normalized ? std::strtod(setting.value.c_str(), nullptr)
-                                                   : parseShownValue(*instance, id, setting.value);
-      check(instance->setParamNormalized(id, normalized), "setParamNormalized(" + setting.key + ")");
-      firstBlockChanges.add(id, 0, normalized);
-      std::string shown;
-      instance->paramStringByValue(id, normalized, shown);
-      settingsText.push_back(setting.key + " = " + shown);
-    }
+    const auto names = parameters.names();
     for (const auto& ramp : options.ramps)
     {
-      const auto id = resolveParameter(parameters, ramp.key);
-      ramps.push_back({id, instance->normalizedToPlain(id, parseShownValue(*instance, id, ramp.from)),
-                       instance->normalizedToPlain(id, parseShownValue(*instance, id, ramp.to))});
+      const auto id = host_audio::findParameter(names, ramp.key);
+      ramps.push_back({id, parameters.plainOf(id, ramp.from), parameters.plainOf(id, ramp.to)});
       settingsText.push_back(ramp.key + " from " + ramp.from + " to " + ramp.to + " over the render");
     }
   }
@@ -381,7 +321,7 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
 
   // Buffers for every bus the plug-in has, in its current channel counts.
   Vst3Target target(*instance, host, *mainIn, *mainOut, sidechain ? auxIn : std::nullopt,
-                    static_cast<std::size_t>(options.blockSize), &firstBlockChanges, ramps, source.frames());
+                    static_cast<std::size_t>(common.blockSize), &firstBlockChanges, ramps, source.frames());
   const auto expected = static_cast<std::size_t>(source.channels());
   if (target.channelCount(kInput, static_cast<std::size_t>(*mainIn)) != expected ||
       target.channelCount(kOutput, static_cast<std::size_t>(*mainOut)) != expected)
@@ -393,8 +333,7 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
                        static_cast<std::size_t>(sidechain->channels()))
     throw Error("the plug-in's side-chain bus does not have the key file's channel count");
 
-  const auto result = host_audio::render(source, sidechain ? &*sidechain : nullptr, target, options.blockSize,
-                                         options.output);
+  const auto result = host_audio::render(inputs, target, common);
 
   instance->setProcessing(false);
   check(instance->setActive(false), "setActive(false)");
@@ -402,7 +341,7 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
   {
     std::vector<std::uint8_t> state;
     check(instance->getState(state), "getState");
-    host_audio::writeBytes(options.stateOut, std::vector<unsigned char>(state.begin(), state.end()));
+    host_audio::writeBytes(options.stateOut, state);
   }
   if (!options.presetOut.empty())
   {
@@ -411,22 +350,13 @@ void runRender(const std::vector<std::string>& args, std::ostream& out)
     preset.pluginName = className;
     preset.version = "v" + module.classes()[*module.findAudioEffectClass()].version;
     preset.presetName = fs::path(options.presetOut).stem().string();
-    for (const auto& p : parameters)
+    for (const auto& p : instance->parameters())
       preset.values.emplace_back(p.title, instance->normalizedToPlain(p.id, instance->paramNormalized(p.id)));
     host_audio::writePresetFile(options.presetOut, preset);
   }
 
-  host_audio::RenderReport report;
-  report.inputDescription = source.description();
-  report.channels = source.channels();
-  report.sampleRate = source.sampleRate();
-  report.pluginName = className;
-  report.blockSize = options.blockSize;
-  report.mode = options.offline ? "offline" : "";
-  if (sidechain) report.keyDescription = sidechain->description();
-  report.parameters = settingsText;
-  report.output = options.output;
-  host_audio::printRenderReport(out, report, result);
+  host_audio::printRenderReport(out, common, inputs,
+                                {className, options.offline ? "offline" : "", settingsText}, result);
 }
 
 } // namespace vst3host::cli
