@@ -20,8 +20,8 @@ configure "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
-# The sanitizer builds run everything but the Ardour sessions (Ardour cannot load an instrumented
-# plug-in). Every finding is fatal.
+# The sanitizer builds run everything but the tests labelled ardour (Ardour cannot load an
+# instrumented plug-in; cmake/TestHelpers.cmake lists the labels). Every finding is fatal.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 for sanitizer in ASAN TSAN; do
@@ -29,7 +29,7 @@ for sanitizer in ASAN TSAN; do
   configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROLUN2_$sanitizer=ON
   cmake --build "$dir" -j"$jobs"
   echo "== $sanitizer build"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" -E '^Ardour'
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" -LE ardour
 done
 
 # Fuzzing: the XML walk against TinyXML, the state reader, the VST3 and VST2 state entries and the

@@ -1,4 +1,4 @@
-#include "aax/processor_list.h"
+#include "aax/utils/processor_list.h"
 #include "small_stack.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The utility modules that the other tests of this executable call are those of the built AAX library.
-#include "aax/channel_buffers.h"
-#include "aax/processor_list.h"
-#include "aax/spectral.h"
-#include "aax/window_functions.h"
-#include "aax/xml_tree.h"
+#include "aax/utils/channel_buffers.h"
+#include "aax/utils/processor_list.h"
+#include "aax/utils/spectral.h"
+#include "aax/utils/window_functions.h"
+#include "aax/utils/xml_tree.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

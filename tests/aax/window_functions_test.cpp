@@ -1,4 +1,4 @@
-#include "aax/window_functions.h"
+#include "aax/utils/window_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "aax/xml_tree.h"
+#include "aax/utils/xml_tree.h"
 #include "heap_balance.h"
 #include "small_stack.h"
 

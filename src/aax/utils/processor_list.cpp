@@ -1,6 +1,6 @@
-#include "aax/processor_list.h"
+#include "aax/utils/processor_list.h"
 
-#include "aax/channel_buffers.h"
+#include "aax/utils/channel_buffers.h"
 
 #include <utility>
 

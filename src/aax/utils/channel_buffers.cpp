@@ -1,4 +1,4 @@
-#include "aax/channel_buffers.h"
+#include "aax/utils/channel_buffers.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "aax/xml_tree.h"
+#include "aax/utils/xml_tree.h"
 
 #include <tinyxml.h>
 

@@ -1,4 +1,4 @@
-#include "aax/spectral.h"
+#include "aax/utils/spectral.h"
 
 #include <cmath>
 #include <cstddef>
