@@ -131,8 +131,8 @@ public:
     const bool samePlace = mPrevious && mPrevious->folder == mFolder;
     // A file that changed just before the previous scan looked at it may have changed again since
     // with the same time: it is read again.
-    const auto unchanged = [&](const FileStamp& before, const FileStamp& now)
-    { return before == now && Settled(before, mPrevious->timeNs); };
+    const auto unchanged = [&](const FileStamp& before, const FileStamp& after)
+    { return before == after && Settled(before, mPrevious->timeNs); };
     if (samePlace)
       for (const UserPreset& p : *mPrevious->presets) known.emplace(p.mFileName, &p);
     const std::unordered_map<std::string, FileStamp>* refused = samePlace ? &mPrevious->refused : nullptr;
