@@ -31,9 +31,6 @@ struct UserPresetScanState
 namespace
 {
 
-// File times come from a clock that ticks in steps of a few milliseconds; two seconds is far more.
-constexpr std::int64_t kRacyNs = 2'000'000'000;
-
 std::int64_t Ns(const timespec& t)
 {
   return std::int64_t(t.tv_sec) * 1'000'000'000 + std::int64_t(t.tv_nsec);
@@ -45,10 +42,14 @@ FileStamp StampOf(const struct stat& s)
           Ns(s.st_ctim)};
 }
 
-/** Last changed well before a time: a change after that time carries a later time. */
-bool Settled(const FileStamp& stamp, std::int64_t timeNs)
+/**
+ * Last changed well before a time, so that a later change carries a later time. The status-change
+ * time is the one to go by: it is always the time of the change, where a modification time can be
+ * set to anything.
+ */
+bool Settled(const FileStamp& stamp, std::int64_t timeNs, std::int64_t settleNs)
 {
-  return timeNs - stamp.modifiedNs >= kRacyNs && timeNs - stamp.changedNs >= kRacyNs;
+  return timeNs - stamp.changedNs >= settleNs;
 }
 
 bool FolderStamp(const std::string& folder, FileStamp& stamp)
@@ -106,8 +107,8 @@ class UserPresetScanJob
 {
 public:
   UserPresetScanJob(std::string folder, std::shared_ptr<const UserPresetScanState> previous,
-                    const UserPresetScan::Reader& reader)
-      : mFolder(std::move(folder)), mPrevious(std::move(previous)), mReader(reader)
+                    const UserPresetScan::Reader& reader, std::int64_t settleNs)
+      : mFolder(std::move(folder)), mPrevious(std::move(previous)), mReader(reader), mSettleNs(settleNs)
   {
   }
 
@@ -121,7 +122,7 @@ public:
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     mTimeNs = Ns(now);
-    mRacy = mFolderSeen && !Settled(mFolderStamp, mTimeNs);
+    mRacy = mFolderSeen && !Settled(mFolderStamp, mTimeNs, mSettleNs);
     if (!mFolderSeen) return true;
     const std::unique_ptr<DIR, DirCloser> dir(opendir(mFolder.c_str()));
     if (!dir) return true;
@@ -132,7 +133,7 @@ public:
     // A file that changed just before the previous scan looked at it may have changed again since
     // with the same time: it is read again.
     const auto unchanged = [&](const FileStamp& before, const FileStamp& after)
-    { return before == after && Settled(before, mPrevious->timeNs); };
+    { return before == after && Settled(before, mPrevious->timeNs, mSettleNs); };
     if (samePlace)
       for (const UserPreset& p : *mPrevious->presets) known.emplace(p.mFileName, &p);
     const std::unordered_map<std::string, FileStamp>* refused = samePlace ? &mPrevious->refused : nullptr;
@@ -219,6 +220,7 @@ private:
   std::string mFolder;
   std::shared_ptr<const UserPresetScanState> mPrevious;
   const UserPresetScan::Reader& mReader;
+  std::int64_t mSettleNs;
   bool mFolderSeen = false;
   FileStamp mFolderStamp;
   bool mRacy = false;
@@ -229,8 +231,8 @@ private:
   std::shared_ptr<const UserPresetScanState> mResult;
 };
 
-UserPresetScan::UserPresetScan(Reader reader)
-    : mReader(std::move(reader)), mPresets(std::make_shared<const UserPresetList>())
+UserPresetScan::UserPresetScan(Reader reader, std::int64_t settleNs)
+    : mReader(std::move(reader)), mSettleNs(settleNs), mPresets(std::make_shared<const UserPresetList>())
 {
 }
 
@@ -260,7 +262,7 @@ void UserPresetScan::Refresh(const std::string& folder)
     if (seen == mState->folderSeen && (!seen || stamp == mState->folderStamp)) return;
   }
 
-  auto job = std::make_unique<UserPresetScanJob>(folder, mState, mReader);
+  auto job = std::make_unique<UserPresetScanJob>(folder, mState, mReader, mSettleNs);
   const bool listed = job->List(kInlineEntries);
   if (listed && job->UnreadFiles() <= kInlineFiles && job->UnreadBytes() <= kInlineBytes)
   {

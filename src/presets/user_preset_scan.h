@@ -42,7 +42,13 @@ public:
   static constexpr size_t kInlineFiles = 32;
   static constexpr std::int64_t kInlineBytes = 4 * 1024 * 1024;
 
-  explicit UserPresetScan(Reader reader);
+  /**
+   * File times come from a clock that ticks in steps of a few milliseconds: a file or folder that
+   * changed less than `settleNs` before a scan looked at it is looked at again by the next.
+   */
+  static constexpr std::int64_t kSettleNs = 2'000'000'000;
+
+  explicit UserPresetScan(Reader reader, std::int64_t settleNs = kSettleNs);
   /** Stops a background scan and waits for it: at most the reading of one file. */
   ~UserPresetScan();
   UserPresetScan(const UserPresetScan&) = delete;
@@ -62,6 +68,7 @@ private:
   static void* RunWorker(void* self);
 
   Reader mReader;
+  std::int64_t mSettleNs;
   std::shared_ptr<const UserPresetScanState> mState;
   std::shared_ptr<const UserPresetList> mPresets;
   std::unique_ptr<UserPresetScanJob> mJob; // the worker's while it runs
