@@ -67,6 +67,7 @@ void SetOrUnset(const char* variable, const char* value)
     check(plugin->HasUI(), "plugin.ini at the root was read");
     check(plugin->GetParam(kAttack_ms)->Value() != 55.0, "default.kvp at the root was applied");
     OpenBareEditor(*plugin);
+    check(plugin->EditorIsOpen(), "the editor did not open");
     plugin->OnParamChange(kCmdSaveAsDefault, iplug::kSourceUI, -1);
     plugin->OnParamChange(kCmdRescanUserPresets, iplug::kSourceUI, -1);
     check(plugin->mPresetLists.mUserPresets->empty(), "a preset at the root was listed");
@@ -81,14 +82,23 @@ protected:
   void SetUp() override
   {
     if (geteuid() != 0) GTEST_SKIP() << "a root of its own for the child needs chroot";
+    // The child process runs the test again from its start: it takes the parent's root.
+    if (const char* given = std::getenv(kRootVariable))
+    {
+      root = given;
+      return;
+    }
     std::string pattern = (fs::temp_directory_path() / "ferrolun2-root-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
+    setenv(kRootVariable, root.c_str(), 1);
   }
   void TearDown() override
   {
+    unsetenv(kRootVariable);
     if (!root.empty()) fs::remove_all(root);
   }
+  static constexpr const char* kRootVariable = "FERROLUN2_TEST_CHILD_ROOT";
   std::set<std::string> Entries() const
   {
     std::set<std::string> names;
