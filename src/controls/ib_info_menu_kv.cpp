@@ -199,13 +199,19 @@ void IBInfoMenuKV::OnPopupMenuResult(IPopupMenu* menu, int /*valIdx*/)
       Send(mUpdateCommand);
     else if (chosen == mManualItem)
     {
-      if (!folder.empty()) open(FileAddress(folder + "/" + "Ferrolun2" + " manual.pdf"));
+      if (!folder.empty())
+        open(FileAddress(folder + "/" + "Ferrolun2" + " manual.pdf"));
+      else if (g)
+        kv::SayThereIsNoDataFolder(*g, "Open manual ...");
     }
     else if (chosen == mChangelogItem)
       open(mChangelogAddress.Get());
     else if (chosen == mDataFolderItem)
     {
-      if (!folder.empty()) open(FileAddress(folder));
+      if (!folder.empty())
+        open(FileAddress(folder));
+      else if (g)
+        kv::SayThereIsNoDataFolder(*g, "Open data folder ...");
     }
     else if (chosen == mTooltipsItem)
       Toggle(mTooltipsParam);

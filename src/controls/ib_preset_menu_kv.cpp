@@ -154,17 +154,30 @@ void IBPresetMenuKV::BuildMenu()
   mSaveItem = append("Save preset ...");
   mSaveDefaultItem = append("Save as default");
 
-  const auto submenu = [this](const auto& records, const char* title, IPopupMenu*& kept)
+  const auto submenu = [this](const auto& names, size_t count, const char* title, IPopupMenu*& kept)
   {
-    if (records.empty()) return;
+    if (count == 0) return;
     mMenu.AppendSeparator();
     auto menu = std::make_unique<IPopupMenu>("");
-    for (const auto& record : records) menu->AppendItem(record->mName.c_str(), 0);
+    for (size_t i = 0; i < count; ++i) menu->AppendItem(names(i).c_str(), 0);
     kept = menu.get();
     mMenu.AppendItem(title, std::move(menu));
   };
-  submenu(mPresetLists->mFactoryPresets, "Factory", mFactoryMenu);
-  submenu(mPresetLists->mUserPresets, "User", mUserMenu);
+  const auto& factory = mPresetLists->mFactoryPresets;
+  submenu([&](size_t i) -> const std::string& { return factory[i]->mName; }, factory.size(), "Factory",
+          mFactoryMenu);
+  mListedUserPresets = mPresetLists->mUserPresets;
+  const UserPresetList& users = *mListedUserPresets;
+  submenu([&](size_t i) -> const std::string& { return users[i].mName; }, users.size(), "User", mUserMenu);
+  // Where the user presets would be, say why there are none yet, or none at all.
+  const char* instead = mUserPresetFolder.GetLength() == 0              ? kv::kNoDataFolderUserPresets
+                        : users.empty() && mPlug->UserPresetsScanning() ? "User presets: still reading ..."
+                                                                        : nullptr;
+  if (instead)
+  {
+    mMenu.AppendSeparator();
+    mMenu.AppendItem(instead, kItemDisabled);
+  }
 
   if (IGraphics* g = GetUI()) g->OpenPopupMenu(*this, mMenu, GetRect(), 0);
 }
@@ -209,7 +222,12 @@ void IBPresetMenuKV::OnPopupMenuResult(IPopupMenu* menu, int /*valIdx*/)
                       });
     }
     else if (chosen == mSaveDefaultItem)
-      Send(mSaveDefaultCommand);
+    {
+      if (mUserPresetFolder.GetLength() == 0)
+        SayThereIsNoDataFolder("Save as default");
+      else
+        Send(mSaveDefaultCommand);
+    }
   }
   else if (menu == mFactoryMenu && chosen >= 0)
   {
@@ -223,15 +241,19 @@ void IBPresetMenuKV::OnPopupMenuResult(IPopupMenu* menu, int /*valIdx*/)
   else if (menu == mUserMenu && chosen >= 0)
   {
     mPresetIndex = 0;
-    if (static_cast<size_t>(chosen) < mPresetLists->mUserPresets.size())
+    if (mListedUserPresets && static_cast<size_t>(chosen) < mListedUserPresets->size())
     {
-      const iplug::IPreset& record = *mPresetLists->mUserPresets[size_t(chosen)];
+      const UserPreset& preset = (*mListedUserPresets)[size_t(chosen)];
       if (!mLoadUserFiles)
+      {
+        PresetRecord record;
+        mPlug->MakeUserPresetRecord(preset, record);
         RecallPresetRecord(record);
+      }
       else
       {
         const std::string path =
-            std::string(mUserPresetFolder.Get()) + "/" + record.mName + "." + mExtension.Get();
+            std::string(mUserPresetFolder.Get()) + "/" + preset.mName + "." + mExtension.Get();
         mFileName.Set(path.c_str());
         mPlug->mPresetParamsOnly = true;
         Send(mLoadCommand);
@@ -241,6 +263,16 @@ void IBPresetMenuKV::OnPopupMenuResult(IPopupMenu* menu, int /*valIdx*/)
     Send(mPresetChangedCommand);
   }
   MarkDirty(true);
+}
+
+void IBPresetMenuKV::OnAnimate(double /*nowMs*/)
+{
+  mPlug->CollectUserPresets();
+}
+
+void IBPresetMenuKV::SayThereIsNoDataFolder(const char* what)
+{
+  if (IGraphics* g = GetUI()) kv::SayThereIsNoDataFolder(*g, what);
 }
 
 void IBPresetMenuKV::OnMouseOver(float x, float y, const IMouseModifiers& /*mod*/)

@@ -3,11 +3,12 @@
 #include "framework/core/istring.h"
 #include "framework/graphics/icontrol.h"
 #include "framework/graphics/ipopup_menu.h"
+#include "presets/preset_lists.h"
 
+#include <memory>
 #include <string>
 
 class Ferrolun2;
-struct PresetLists;
 namespace iplug
 {
 struct IPreset;
@@ -39,6 +40,8 @@ public:
   void OnMouseOver(float x, float y, const iplug::igraphics::IMouseModifiers& mod) override;
   void OnMouseOut() override;
   void OnResize() override { MarkDirty(false); }
+  /** Takes over a user preset list that a background scan finished. */
+  void OnAnimate(double nowMs) override;
   void OnPopupMenuResult(iplug::igraphics::IPopupMenu* menu, int valIdx) override;
   void Draw(iplug::igraphics::IGraphics& g) override;
 
@@ -53,6 +56,8 @@ public:
   iplug::igraphics::IPopupMenu mMenu;
   iplug::igraphics::IPopupMenu* mFactoryMenu = nullptr;
   iplug::igraphics::IPopupMenu* mUserMenu = nullptr;
+  // The user presets the last build listed: a choice names one of these, whatever came since.
+  std::shared_ptr<const UserPresetList> mListedUserPresets;
   int mSaveCommand;
   int mSaveDefaultCommand;
   int mLoadCommand;
@@ -74,6 +79,8 @@ public:
   bool mHoverName = false, mHoverPrev = false, mHoverNext = false;
 
 private:
+  /** Shows why an entry that needs the data folder does nothing. */
+  void SayThereIsNoDataFolder(const char* what);
   void Send(int command) const;
   void Step(int direction);
   /** Recalls a record through preset slot 0, taking only the preset parameters from it. */

@@ -61,6 +61,16 @@ void DrawValueBox(iplug::igraphics::IGraphics& g, const iplug::igraphics::IContr
   if (!text.empty()) g.RenderText(ValueTextStyle(control), text.c_str(), box);
 }
 
+void SayThereIsNoDataFolder(iplug::igraphics::IGraphics& g, const char* what)
+{
+  const std::string text =
+      std::string("\"") + what +
+      "\" needs the plug-in's data folder, and there is none: no home folder is known (HOME is not "
+      "set and the user database has no entry for this user).\nSet HOME or XDG_DATA_HOME to an "
+      "absolute folder and load the plug-in again.";
+  g.ShowMessageDialog(text.c_str(), "No data folder", iplug::igraphics::kMB_OK);
+}
+
 void SendCommand(const iplug::igraphics::IControl& control, int command)
 {
   if (command == -1) return;

@@ -40,6 +40,15 @@ iplug::igraphics::ITextStyle ValueTextStyle(const iplug::igraphics::IControl& co
 void DrawValueBox(iplug::igraphics::IGraphics& g, const iplug::igraphics::IControl& control, const IRect& box,
                   const IColor& backColor, const std::string& text);
 
+/**
+ * Says in a message over the editor that an entry (named by `what`, e.g. "Save as default") needs
+ * the plug-in's data folder, which it does not have because no home folder is known.
+ */
+void SayThereIsNoDataFolder(iplug::igraphics::IGraphics& g, const char* what);
+
+/** The text a menu shows where the user presets would be when there is no data folder. */
+inline constexpr const char* kNoDataFolderUserPresets = "User presets: no data folder";
+
 /** Sends a command to the plug-in; -1 sends nothing. */
 void SendCommand(const iplug::igraphics::IControl& control, int command);
 

@@ -11,7 +11,7 @@ Ferrolun2::Ferrolun2(const iplug::InstanceInfo& info) : ferrolun2::FormatBase(fe
   mAcceptedNames = ferrolun2::kAcceptedPluginNames;
   mAcceptedNamesInUse = true;
   // plugin.ini can keep the editor away: the plug-in then runs and answers without one.
-  if (ReadSettingInt("HasUI", 1) == 0) SetHasUI(false);
+  if (HasDataFolder() && ReadSettingInt("HasUI", 1) == 0) SetHasUI(false);
 
   // The engine starts at the framework's values before any host set-up, configured from the
   // mirrors' starting values.
@@ -24,7 +24,8 @@ Ferrolun2::Ferrolun2(const iplug::InstanceInfo& info) : ferrolun2::FormatBase(fe
   // The user's default preset, when there is one: it sets the parameters and the preset slot; the
   // mirrors follow when the format reports every parameter to the plug-in.
   std::string presetName;
-  _LoadPresetXML(*this, std::string(mFormatFolder.Get()) + "/default.kvp", presetName, true, false);
+  if (HasDataFolder())
+    _LoadPresetXML(*this, std::string(mFormatFolder.Get()) + "/default.kvp", presetName, true, false);
   mGUIScale = GetParam(kGUIScale)->Value();
   SetEditorFunctions();
 }

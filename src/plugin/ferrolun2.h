@@ -15,6 +15,7 @@
 #include "presets/ixml_parameters.h"
 #include "presets/ixml_preset.h"
 #include "presets/preset_lists.h"
+#include "presets/user_preset_scan.h"
 
 #include <array>
 #include <atomic>
@@ -79,8 +80,20 @@ public:
   void MakePresetChunk(PresetRecord& record, const char* name, std::span<const PresetPair> pairs);
   /** Fills a record from a preset file. */
   void MakeUserPresetEntry(PresetRecord* record, const std::string& path, bool presetParamsOnly);
-  /** Rebuilds the user presets from the preset files in the data folder, in name order. */
+  /**
+   * Brings the user presets up to date with the preset files of the data folder, in name order: at
+   * once when the folder is as it was or changed a little, else through a background scan whose
+   * list CollectUserPresets takes over. UI thread.
+   */
   void RescanUserPresets();
+  /** Takes over the list of a finished background scan; true when the list changed. UI thread. */
+  bool CollectUserPresets();
+  /** A background scan of the data folder is running. */
+  bool UserPresetsScanning() const { return mUserPresetScan.Scanning(); }
+  /** Reads a user preset file into its list entry; false when it is not a preset. Any thread. */
+  bool ReadUserPreset(const std::string& path, UserPreset& preset) const;
+  /** Fills a record (name and chunk) from a user preset's list entry. */
+  void MakeUserPresetRecord(const UserPreset& preset, PresetRecord& record) const;
 
   /** Defines the 24 host parameters from the table, and the menu-only parameter. */
   void InitParameters();
@@ -217,6 +230,10 @@ public:
   iplug::Relaxed<bool> mEditorOpen{false};
   // A control-state change that arrived off the editor's thread.
   iplug::Relaxed<bool> mUIStatePending{false};
+
+  // Last, so that a background scan, which reads preset files through this object, ends first.
+  ferrolun2::UserPresetScan mUserPresetScan{[this](const std::string& path, UserPreset& preset)
+                                            { return ReadUserPreset(path, preset); }};
 
 private:
   struct CreateGraphicsLambda;

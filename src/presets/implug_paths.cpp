@@ -11,7 +11,9 @@ void IMPlugPaths::InitFolders(const char* formatName)
 {
   mDataFolder.Set("");
   mFormatFolder.Set("");
-  mDataFolder.Set(iplug::LocalAppDataPath().c_str());
+  const std::string appData = iplug::LocalAppDataPath();
+  if (appData.empty()) return;
+  mDataFolder.Set(appData.c_str());
   mDataFolder.Append("/Ferrolun2");
   ferrolun2::CreateDirectoryIfMissing(mDataFolder.Get());
   mFormatFolder.Set(mDataFolder.Get());

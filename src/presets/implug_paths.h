@@ -14,8 +14,13 @@ class Ferrolun2;
 class IMPlugPaths
 {
 public:
-  /** Fills and creates both folders: the user's application-data folder, "Ferrolun2", the format. */
+  /**
+   * Fills and creates both folders: the user's application-data folder, "Ferrolun2", the format.
+   * Without a home folder there is no data folder: both stay empty and nothing is created.
+   */
   void InitFolders(const char* formatName);
+  /** There is a data folder: a home folder was known when the plug-in was made. */
+  bool HasDataFolder() const { return mDataFolder.GetLength() > 0; }
   /** A line "key=number" of plugin.ini in the data folder (the last such line wins), or the default. */
   int ReadSettingInt(const char* key, int defaultValue) const;
 

@@ -16,6 +16,8 @@ bool IXMLPreset::SavePresetXML(const iplug::IPluginBase& plugin, const std::stri
 
 bool IXMLPreset::SaveDefaultPreset(const iplug::IPluginBase& plugin, const std::string& folder) const
 {
+  // No folder (no home folder is known): nothing is written, least of all at the root.
+  if (folder.empty()) return false;
   return SavePresetXML(plugin, folder + "/default.kvp", "Init");
 }
 

@@ -6,9 +6,6 @@
 #include "presets/preset_records.h"
 #include "presets/state_chunk.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 namespace
 {
 
@@ -52,31 +49,37 @@ void Ferrolun2::MakeUserPresetEntry(PresetRecord* record, const std::string& pat
   WriteRecord(*this, *record, values);
 }
 
+bool Ferrolun2::ReadUserPreset(const std::string& path, UserPreset& preset) const
+{
+  preset.mValues.assign(size_t(NParams()), ferrolun2::kNotInPreset);
+  std::string name;
+  if (!LoadPresetXML2ParamArray(*this, path, preset.mValues.data(), name, false)) return false;
+  PresetRecord named;
+  named.SetName(iplug::AnsiToUtf8(name));
+  preset.mName = std::move(named.mName);
+  return true;
+}
+
+void Ferrolun2::MakeUserPresetRecord(const UserPreset& preset, PresetRecord& record) const
+{
+  record.mInitialized = true;
+  record.SetName(preset.mName);
+  std::vector<double> values = preset.mValues;
+  values.resize(size_t(NParams()), ferrolun2::kNotInPreset);
+  WriteRecord(*this, record, values);
+}
+
 void Ferrolun2::RescanUserPresets()
 {
-  mPresetLists.mUserPresets.clear();
-  dirent** entries = nullptr;
-  // Name order by the locale's collation, as the user sees names listed.
-  const int n = scandir(mDataFolder.Get(), &entries, nullptr, alphasort);
-  if (n < 0) return;
-  // A listing holds "." and ".." at least; less is a failed one.
-  for (int i = 0; i < n; ++i)
-  {
-    const std::string name = entries[i]->d_name;
-    free(entries[i]);
-    if (n < 2 || name.find(".kvp") == std::string::npos) continue;
-    const std::string path = std::string(mDataFolder.Get()) + "/" + name;
-    struct stat info
-    {
-    };
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    std::string presetName;
-    if (!_LoadPresetXML(*this, path, presetName, false, true)) continue;
-    auto record = std::make_unique<PresetRecord>();
-    MakeUserPresetEntry(record.get(), path, mPresetParamsOnly);
-    mPresetLists.mUserPresets.push_back(std::move(record));
-  }
-  free(entries);
+  mUserPresetScan.Refresh(HasDataFolder() ? mDataFolder.Get() : "");
+  mPresetLists.mUserPresets = mUserPresetScan.Presets();
+}
+
+bool Ferrolun2::CollectUserPresets()
+{
+  if (!mUserPresetScan.Collect()) return false;
+  mPresetLists.mUserPresets = mUserPresetScan.Presets();
+  return true;
 }
 
 void CopyPresetToSlot0(iplug::IPluginBase& plugin, const PresetRecord& record)

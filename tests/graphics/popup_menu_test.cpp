@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace gfxtest
 {
 namespace
@@ -236,6 +239,120 @@ TEST_F(ListPrompt, ARightClickPromptsOnlyWhenPromptsAreEnabled)
   control->SetValuePromptsEnabled(false);
   f.graphics->OnMouseDown(20, 20, {false, true});
   EXPECT_FALSE(f.graphics->GetPopupMenuControl()->IsOpen());
+}
+
+/** A menu of 200 items in a 300 x 200 editor: it cannot show them all at once. */
+class LongMenu : public ::testing::Test
+{
+public:
+  LongMenu()
+  {
+    f.graphics->InstallPopupMenuControl();
+    for (int i = 0; i < kItems; ++i) menu.AppendItem(("Item " + std::to_string(i)).c_str());
+    button = static_cast<MenuButton*>(
+        f.graphics->AddControl(std::make_unique<MenuButton>(IRect(10, 10, 60, 30), menu)));
+    f.graphics->OnMouseDown(20, 20, {true});
+    f.graphics->OnMouseUp(20, 20, {true});
+    f.Frame(200);
+  }
+  IPopupMenuControl& Popup() { return *f.graphics->GetPopupMenuControl(); }
+  /** Whether the item lies whole inside the panel, between its arrow strips. */
+  bool Shown(int item)
+  {
+    const IRect r = Popup().ItemRect(0, item);
+    return !r.Empty() && r.T >= Popup().ScrollUpRect(0).B && r.B <= Popup().ScrollDownRect(0).T;
+  }
+
+  static constexpr int kItems = 200;
+  GraphicsFixture f{300, 200};
+  IPopupMenu menu;
+  MenuButton* button = nullptr;
+};
+
+TEST_F(LongMenu, FitsTheEditorAndShowsOnlyWholeItems)
+{
+  ASSERT_TRUE(Popup().Scrolls(0));
+  EXPECT_FLOAT_EQ(Popup().PanelRect(0).T, 0.f);
+  EXPECT_FLOAT_EQ(Popup().PanelRect(0).B, 200.f);
+  EXPECT_TRUE(Shown(0));
+  EXPECT_FALSE(Shown(kItems - 1));
+  for (int i = 0; i < kItems; ++i)
+  {
+    EXPECT_TRUE(Popup().ItemRect(0, i).Empty() || Shown(i)) << i;
+  }
+}
+
+struct ScrollWay
+{
+  const char* name;
+  std::function<void(LongMenu&, IGraphics&, IPopupMenuControl&)> reachEnd;
+};
+
+class EveryItemOfALongMenu : public LongMenu, public ::testing::WithParamInterface<ScrollWay>
+{
+};
+
+TEST_P(EveryItemOfALongMenu, CanBeReachedAndPicked)
+{
+  IPopupMenuControl& popup = Popup();
+  GetParam().reachEnd(*this, *f.graphics, popup);
+  ASSERT_TRUE(Shown(kItems - 1)) << "first shown: " << popup.FirstVisibleItem(0);
+  EXPECT_FALSE(Shown(0));
+  const IRect last = popup.ItemRect(0, kItems - 1);
+  f.graphics->OnMouseDown(last.MW(), last.MH(), {true});
+  f.graphics->OnMouseUp(last.MW(), last.MH(), {true});
+  ASSERT_EQ(button->results.size(), 1u);
+  EXPECT_EQ(button->results[0], std::make_pair(&menu, kItems - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EveryItemOfALongMenu,
+    ::testing::Values(ScrollWay{"Wheel",
+                                [](LongMenu&, IGraphics& g, IPopupMenuControl& popup)
+                                {
+                                  const IRect panel = popup.PanelRect(0);
+                                  for (int i = 0; i < 100; ++i)
+                                    g.OnMouseWheel(panel.MW(), panel.MH(), {}, -1.f);
+                                }},
+                      ScrollWay{"PressingTheLowerArrow",
+                                [](LongMenu&, IGraphics& g, IPopupMenuControl& popup)
+                                {
+                                  const IRect down = popup.ScrollDownRect(0);
+                                  for (int i = 0; i < 60; ++i)
+                                  {
+                                    g.OnMouseDown(down.MW(), down.MH(), {true});
+                                    g.OnMouseUp(down.MW(), down.MH(), {true});
+                                  }
+                                }},
+                      ScrollWay{"RestingOnTheLowerArrow",
+                                [](LongMenu& test, IGraphics& g, IPopupMenuControl& popup)
+                                {
+                                  const IRect down = popup.ScrollDownRect(0);
+                                  g.OnMouseOver(down.MW(), down.MH(), {});
+                                  for (int i = 0; i < 200; ++i)
+                                    test.f.Frame(IPopupMenuControl::kAutoScrollMs);
+                                }},
+                      ScrollWay{"EndKey",
+                                [](LongMenu&, IGraphics& g, IPopupMenuControl&) {
+                                  g.OnKeyDown(IKeyPress{kKeyEnd, {}});
+                                }},
+                      ScrollWay{"UpKeyFromTheTop",
+                                [](LongMenu&, IGraphics& g, IPopupMenuControl&) {
+                                  g.OnKeyDown(IKeyPress{kKeyUp, {}});
+                                }}),
+    [](const ::testing::TestParamInfo<ScrollWay>& way) { return std::string(way.param.name); });
+
+TEST_F(LongMenu, TheWheelUpAndTheHomeKeyComeBackToTheTop)
+{
+  const IRect panel = Popup().PanelRect(0);
+  for (int i = 0; i < 100; ++i) f.graphics->OnMouseWheel(panel.MW(), panel.MH(), {}, -1.f);
+  ASSERT_FALSE(Shown(0));
+  const int first = Popup().FirstVisibleItem(0);
+  f.graphics->OnMouseWheel(panel.MW(), panel.MH(), {}, 1.f);
+  EXPECT_EQ(Popup().FirstVisibleItem(0), first - IPopupMenuControl::kWheelItems);
+  f.graphics->OnKeyDown(IKeyPress{kKeyHome, {}});
+  EXPECT_TRUE(Shown(0));
+  EXPECT_EQ(Popup().HighlightedItem(0), 0);
 }
 
 } // namespace

@@ -35,9 +35,8 @@ TEST_F(PresetSteps, AfterAUserPresetNextRecallsFactoryPresetOne)
   PickInSubmenu(8, 5); // factory preset 5
   ASSERT_EQ(bar.mPresetIndex, 5);
   open();
-  const auto& users = plugin->mPresetLists.mUserPresets;
-  const auto mine =
-      std::find_if(users.begin(), users.end(), [](const auto& r) { return r->mName == "Mine"; });
+  const auto& users = *plugin->mPresetLists.mUserPresets;
+  const auto mine = std::find_if(users.begin(), users.end(), [](const auto& p) { return p.mName == "Mine"; });
   ASSERT_NE(mine, users.end());
   PickInSubmenu(10, int(mine - users.begin()));
   EXPECT_EQ(bar.CurrentPresetName(), "Mine");

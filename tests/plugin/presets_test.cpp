@@ -442,17 +442,16 @@ TEST_F(Presets, UserPresetsAreTheValidPresetFilesOfTheDataFolderInNameOrder)
 
   plugin->RescanUserPresets();
   const auto& users = plugin->mPresetLists.mUserPresets;
-  ASSERT_EQ(users.size(), 4u);
-  EXPECT_EQ(users[0]->mName, "Café");
-  EXPECT_EQ(users[1]->mName, "Bee");
-  EXPECT_EQ(users[2]->mName, "Backup");
-  EXPECT_EQ(users[3]->mName, std::string(255, 'L'));
+  ASSERT_EQ(users->size(), 3u) << "only names ending in .kvp are presets";
+  EXPECT_EQ((*users)[0].mName, "Café");
+  EXPECT_EQ((*users)[1].mName, "Bee");
+  EXPECT_EQ((*users)[2].mName, std::string(255, 'L'));
   plugin->RescanUserPresets();
-  EXPECT_EQ(users.size(), 4u) << "a rescan starts over";
+  EXPECT_EQ(users->size(), 3u) << "a rescan starts over";
 
   fs::remove_all(DataFolder());
   plugin->RescanUserPresets();
-  EXPECT_TRUE(users.empty()) << "a folder that cannot be listed leaves the list empty";
+  EXPECT_TRUE(users->empty()) << "a folder that cannot be listed leaves the list empty";
 }
 
 TEST_F(Presets, SaveAsDefaultAndRescanWaitForAnOpenEditor)
@@ -462,12 +461,12 @@ TEST_F(Presets, SaveAsDefaultAndRescanWaitForAnOpenEditor)
   plugin->OnParamChange(kCmdSaveAsDefault, iplug::kSourceUI, -1);
   plugin->OnParamChange(kCmdRescanUserPresets, iplug::kSourceUI, -1);
   EXPECT_FALSE(fs::exists(FormatFolder() / "default.kvp"));
-  EXPECT_TRUE(plugin->mPresetLists.mUserPresets.empty());
+  EXPECT_TRUE(plugin->mPresetLists.mUserPresets->empty());
   OpenBareEditor(*plugin);
   plugin->OnParamChange(kCmdSaveAsDefault, iplug::kSourceUI, -1);
   plugin->OnParamChange(kCmdRescanUserPresets, iplug::kSourceUI, -1);
   EXPECT_TRUE(fs::exists(FormatFolder() / "default.kvp"));
-  EXPECT_EQ(plugin->mPresetLists.mUserPresets.size(), 1u);
+  EXPECT_EQ(plugin->mPresetLists.mUserPresets->size(), 1u);
 }
 
 /** The table of hostile inputs as preset files: picked in "Load preset ..." and found by the rescan. */
@@ -493,7 +492,7 @@ TEST_F(HostilePresetFiles, LoadOrChangeNothingAndAreListedOnlyWhenTheyLoad)
   shell.answer = file.string();
   // Other tests of this process may have left presets in the data folder.
   plugin->RescanUserPresets();
-  const size_t others = plugin->mPresetLists.mUserPresets.size();
+  const size_t others = plugin->mPresetLists.mUserPresets->size();
   for (const HostileInput& input : HostileInputs())
   {
     SCOPED_TRACE(input.name);
@@ -517,7 +516,7 @@ TEST_F(HostilePresetFiles, LoadOrChangeNothingAndAreListedOnlyWhenTheyLoad)
       EXPECT_EQ(State(), before);
 
     WithoutWaiting(file, [&] { OpenPresetMenu(); });
-    EXPECT_EQ(plugin->mPresetLists.mUserPresets.size(), others + (input.presetFile ? 1u : 0u));
+    EXPECT_EQ(plugin->mPresetLists.mUserPresets->size(), others + (input.presetFile ? 1u : 0u));
     Popup().Dismiss();
     Tick(200);
     fs::remove(file);

@@ -202,6 +202,12 @@ void IGraphics::OnMouseWheel(float x, float y, const IMouseModifiers& mod, float
 {
   mMouseX = x;
   mMouseY = y;
+  // An open menu takes the wheel: a long one scrolls.
+  if (!mMessageBox->IsShown() && mPopupMenu && mPopupMenu->IsOpen())
+  {
+    mPopupMenu->OnMouseWheel(x, y, mod, delta);
+    return;
+  }
   if (ModalOverlayTakesMouse() || mCapture) return;
   IControl* c = ControlUnder(x, y);
   if (!c) return;

@@ -51,6 +51,8 @@ void IPopupMenuControl::Open(IControl& caller, IPopupMenu& menu, const IRect& an
   mValIdx = valIdx;
   mPressedInside = false;
   mDraggedSinceOpen = false;
+  mAutoScrollDirection = 0;
+  mAutoScrollPanel = -1;
   menu.SetChosenItemIdx(-1);
   PushPanel(menu, anchor, false, -1);
   SetState(EState::Expanding);
@@ -107,6 +109,16 @@ void IPopupMenuControl::OnAnimate(double nowMs)
   {
     mAlpha = 1.f;
   }
+  if (IsOpen() && mAutoScrollDirection != 0 && Scrolls(mAutoScrollPanel))
+  {
+    if (mAutoScrollLastMs < 0.0) mAutoScrollLastMs = nowMs;
+    if (const int steps = int((nowMs - mAutoScrollLastMs) / kAutoScrollMs); steps > 0)
+    {
+      mAutoScrollLastMs += steps * kAutoScrollMs;
+      ScrollTo(mAutoScrollPanel,
+               mPanels[std::size_t(mAutoScrollPanel)].firstVisible + mAutoScrollDirection * steps);
+    }
+  }
 }
 
 void IPopupMenuControl::PushPanel(IPopupMenu& menu, const IRect& anchor, bool besideAnchor, int parentItem)
@@ -120,6 +132,7 @@ void IPopupMenuControl::PushPanel(IPopupMenu& menu, const IRect& anchor, bool be
   panel.parentItem = parentItem;
   float width = besideAnchor ? 0.f : anchor.W();
   float height = 2.f * kPadding;
+  panel.items.reserve(std::size_t(menu.NItems()));
   for (int i = 0; i < menu.NItems(); ++i)
   {
     const IPopupMenu::Item* item = menu.GetItem(i);
@@ -129,7 +142,8 @@ void IPopupMenuControl::PushPanel(IPopupMenu& menu, const IRect& anchor, bool be
     view.enabled = item->GetEnabled() && !view.separator;
     view.checked = item->GetChecked();
     view.hasSubmenu = item->GetSubmenu() != nullptr;
-    height += view.separator ? kSeparatorHeight : itemHeight;
+    view.height = view.separator ? kSeparatorHeight : itemHeight;
+    height += view.height;
     if (g && !view.separator)
       width = std::max(width, g->TextExtent(style, view.text.c_str()).W() + kTickArea + kArrowArea);
     panel.items.push_back(std::move(view));
@@ -137,6 +151,9 @@ void IPopupMenuControl::PushPanel(IPopupMenu& menu, const IRect& anchor, bool be
   width = std::max(width, 40.f);
 
   const IRect area = Area();
+  // A menu taller than the area takes all of its height and scrolls.
+  panel.scrolls = height > area.H();
+  if (panel.scrolls) height = area.H();
   float left = 0.f;
   float top = 0.f;
   if (besideAnchor)
@@ -151,17 +168,113 @@ void IPopupMenuControl::PushPanel(IPopupMenu& menu, const IRect& anchor, bool be
     top = PlaceSpan(anchor.B, anchor.T, height, area.T, area.B);
   }
   panel.rect = {left, top, left + width, top + height};
-
-  float y = top + kPadding;
-  for (ItemView& view : panel.items)
-  {
-    const float h = view.separator ? kSeparatorHeight : itemHeight;
-    view.rect = {left, y, left + width, y + h};
-    y += h;
-  }
+  LayOutItems(panel);
   mPanels.push_back(std::move(panel));
   UpdateBounds();
   MarkDirty(false);
+}
+
+void IPopupMenuControl::LayOutItems(Panel& p)
+{
+  const float strip = p.scrolls ? kScrollStripHeight : 0.f;
+  const float bottom = p.rect.B - kPadding - strip;
+  float y = p.rect.T + kPadding + strip;
+  bool full = false;
+  p.lastVisible = p.firstVisible - 1;
+  for (int i = 0; i < int(p.items.size()); ++i)
+  {
+    ItemView& view = p.items[std::size_t(i)];
+    full = full || (i >= p.firstVisible && y + view.height > bottom + 0.01f);
+    if (i < p.firstVisible || full)
+    {
+      view.rect = {};
+      continue;
+    }
+    view.rect = {p.rect.L, y, p.rect.R, y + view.height};
+    y += view.height;
+    p.lastVisible = i;
+  }
+}
+
+void IPopupMenuControl::ScrollTo(int panel, int first)
+{
+  Panel& p = mPanels[std::size_t(panel)];
+  if (!p.scrolls) return;
+  // The last items fill the panel when the first shown is the largest one that lets them.
+  const float room = p.rect.H() - 2.f * (kPadding + kScrollStripHeight);
+  int lastFirst = int(p.items.size()) - 1;
+  float h = 0.f;
+  for (int i = int(p.items.size()) - 1; i >= 0; --i)
+  {
+    h += p.items[std::size_t(i)].height;
+    if (h > room + 0.01f) break;
+    lastFirst = i;
+  }
+  first = std::clamp(first, 0, std::max(0, lastFirst));
+  if (first == p.firstVisible) return;
+  PopPanelsAbove(panel);
+  if (p.highlighted >= 0 && (p.highlighted < first)) p.highlighted = -1;
+  p.firstVisible = first;
+  LayOutItems(p);
+  if (p.highlighted > p.lastVisible) p.highlighted = -1;
+  MarkDirty(false);
+}
+
+void IPopupMenuControl::ScrollIntoView(int panel, int item)
+{
+  Panel& p = mPanels[std::size_t(panel)];
+  if (!p.scrolls || item < 0 || item >= int(p.items.size())) return;
+  if (item < p.firstVisible)
+  {
+    ScrollTo(panel, item);
+    return;
+  }
+  if (item <= p.lastVisible) return;
+  // The first item that shows this one as the last.
+  const float room = p.rect.H() - 2.f * (kPadding + kScrollStripHeight);
+  int first = item;
+  float h = p.items[std::size_t(item)].height;
+  while (first > 0 && h + p.items[std::size_t(first - 1)].height <= room + 0.01f)
+    h += p.items[std::size_t(--first)].height;
+  ScrollTo(panel, first);
+}
+
+int IPopupMenuControl::ScrollStripAt(float x, float y, int& panel) const
+{
+  for (int i = NPanels() - 1; i >= 0; --i)
+  {
+    if (!PanelRect(i).Contains(x, y)) continue;
+    panel = i;
+    if (ScrollUpRect(i).Contains(x, y)) return -1;
+    if (ScrollDownRect(i).Contains(x, y)) return 1;
+    return 0;
+  }
+  panel = -1;
+  return 0;
+}
+
+IRect IPopupMenuControl::ScrollUpRect(int panel) const
+{
+  if (!Scrolls(panel)) return {};
+  const IRect& r = mPanels[std::size_t(panel)].rect;
+  return {r.L, r.T, r.R, r.T + kPadding + kScrollStripHeight};
+}
+
+IRect IPopupMenuControl::ScrollDownRect(int panel) const
+{
+  if (!Scrolls(panel)) return {};
+  const IRect& r = mPanels[std::size_t(panel)].rect;
+  return {r.L, r.B - kPadding - kScrollStripHeight, r.R, r.B};
+}
+
+bool IPopupMenuControl::Scrolls(int panel) const
+{
+  return panel >= 0 && panel < NPanels() && mPanels[std::size_t(panel)].scrolls;
+}
+
+int IPopupMenuControl::FirstVisibleItem(int panel) const
+{
+  return panel >= 0 && panel < NPanels() ? mPanels[std::size_t(panel)].firstVisible : 0;
 }
 
 void IPopupMenuControl::PopPanelsAbove(int panel)
@@ -226,6 +339,12 @@ void IPopupMenuControl::OpenSubmenu(int panel, int item)
 
 void IPopupMenuControl::Hover(float x, float y)
 {
+  int stripPanel = -1;
+  const int direction = ScrollStripAt(x, y, stripPanel);
+  if (direction != mAutoScrollDirection || stripPanel != mAutoScrollPanel) mAutoScrollLastMs = -1.0;
+  mAutoScrollDirection = direction;
+  mAutoScrollPanel = stripPanel;
+
   int panel = -1;
   int item = -1;
   if (!FindItem(x, y, panel, item)) return;
@@ -265,6 +384,13 @@ void IPopupMenuControl::OnMouseDown(float x, float y, const IMouseModifiers& /*m
     return;
   }
   Hover(x, y);
+  int stripPanel = -1;
+  if (const int direction = ScrollStripAt(x, y, stripPanel); direction != 0)
+  {
+    const Panel& p = mPanels[std::size_t(stripPanel)];
+    ScrollTo(stripPanel, p.firstVisible + direction * std::max(1, p.lastVisible - p.firstVisible));
+    return;
+  }
   if (item < 0 || !mPanels[std::size_t(panel)].items[std::size_t(item)].enabled) return;
   if (mPanels[std::size_t(panel)].items[std::size_t(item)].hasSubmenu)
     OpenSubmenu(panel, item);
@@ -298,6 +424,16 @@ void IPopupMenuControl::OnMouseOver(float x, float y, const IMouseModifiers& /*m
   Hover(x, y);
 }
 
+void IPopupMenuControl::OnMouseWheel(float x, float y, const IMouseModifiers& /*mod*/, float delta)
+{
+  int panel = -1;
+  ScrollStripAt(x, y, panel);
+  if (panel < 0 || delta == 0.f) return;
+  // Up (a positive delta) shows earlier items; at least one item per event.
+  const int steps = delta > 0.f ? std::max(1, int(delta + 0.5f)) : std::min(-1, int(delta - 0.5f));
+  ScrollTo(panel, mPanels[std::size_t(panel)].firstVisible - steps * kWheelItems);
+}
+
 void IPopupMenuControl::MoveHighlight(int direction)
 {
   Panel& p = mPanels.back();
@@ -308,6 +444,7 @@ void IPopupMenuControl::MoveHighlight(int direction)
     i = i < 0 ? (direction > 0 ? 0 : n - 1) : (i + direction + n) % n;
     if (p.items[std::size_t(i)].enabled)
     {
+      ScrollIntoView(NPanels() - 1, i);
       p.highlighted = i;
       MarkDirty(false);
       return;
@@ -350,6 +487,12 @@ bool IPopupMenuControl::OnKeyDown(const IKeyPress& key)
       Pick(last, highlighted);
     }
     return true;
+  case kKeyHome:
+  case kKeyEnd:
+    PopPanelsAbove(last);
+    mPanels.back().highlighted = -1;
+    MoveHighlight(key.key == kKeyHome ? 1 : -1);
+    return true;
   case kKeyEscape:
     if (last > 0)
       PopPanelsAbove(last - 1);
@@ -374,7 +517,21 @@ void IPopupMenuControl::Draw(IGraphics& g)
   {
     g.FillRoundRect(kPanelColor, p.rect, 3.f, &blend);
     g.DrawRoundRect(kBorderColor, p.rect, 3.f, &blend);
-    for (int i = 0; i < int(p.items.size()); ++i)
+    if (p.scrolls)
+    {
+      // Arrows where there is more to see.
+      const IRect up = ScrollUpRect(int(&p - mPanels.data()));
+      const IRect down = ScrollDownRect(int(&p - mPanels.data()));
+      const float ux = up.MW();
+      const float uy = up.B - kScrollStripHeight / 2.f;
+      const float dy = down.T + kScrollStripHeight / 2.f;
+      const IColor more = textColor;
+      if (p.firstVisible > 0)
+        g.FillTriangle(more, ux - 5.f, uy + 3.f, ux + 5.f, uy + 3.f, ux, uy - 3.f, &blend);
+      if (p.lastVisible < int(p.items.size()) - 1)
+        g.FillTriangle(more, ux - 5.f, dy - 3.f, ux + 5.f, dy - 3.f, ux, dy + 3.f, &blend);
+    }
+    for (int i = std::max(0, p.firstVisible); i <= p.lastVisible && i < int(p.items.size()); ++i)
     {
       const ItemView& item = p.items[std::size_t(i)];
       const IRect& r = item.rect;
