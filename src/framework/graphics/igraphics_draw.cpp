@@ -1,5 +1,6 @@
 #include "framework/graphics/igraphics.h"
 
+#include "framework/core/text_encoding.h"
 #include "framework/graphics/control_bases.h"
 #include "framework/graphics/message_box_control.h"
 #include "framework/graphics/popup_menu_control.h"
@@ -61,6 +62,17 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
+}
+
+// Cairo takes nothing else: a text that is not valid UTF-8, or a size, angle or place that is not
+// finite, puts the context into an error state in which it draws nothing more.
+bool CanDrawText(const ITextStyle& style, const char* text)
+{
+  return text && *text && std::isfinite(style.mSize) && std::isfinite(style.mAngle);
+}
+bool IsFinite(const IRect& r)
+{
+  return std::isfinite(r.L) && std::isfinite(r.T) && std::isfinite(r.R) && std::isfinite(r.B);
 }
 
 double Advance(cairo_t* cr, std::string_view line)
@@ -182,16 +194,17 @@ void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, 
 
 void IGraphics::RenderText(const ITextStyle& style, const char* text, const IRect& r, const IBlendSpec* blend)
 {
-  if (!mCairo || !text || !*text) return;
+  if (!mCairo || !CanDrawText(style, text) || !IsFinite(r)) return;
   cairo_font_face_t* face = mFonts.Find(style.mFont);
   if (!face) return;
+  const std::string drawable = SanitizeUtf8(text);
   cairo_save(mCairo);
   cairo_set_font_face(mCairo, face);
   cairo_set_font_size(mCairo, style.mSize);
   cairo_font_extents_t fe;
   cairo_font_extents(mCairo, &fe);
 
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = SplitLines(drawable);
   const double blockHeight = fe.ascent + fe.descent + double(lines.size() - 1) * fe.height;
   double top = r.T;
   if (style.mVAlign == EVAlign::Middle) top = r.MH() - blockHeight / 2.0;
@@ -219,15 +232,17 @@ void IGraphics::RenderText(const ITextStyle& style, const char* text, const IRec
 IRect IGraphics::TextExtent(const ITextStyle& style, const char* text)
 {
   cairo_font_face_t* face = mFonts.Find(style.mFont);
-  if (!face || !text) return {};
-  ApplyTextOptions(mMeasure);
-  cairo_set_font_face(mMeasure, face);
-  cairo_set_font_size(mMeasure, style.mSize);
+  if (!face || !CanDrawText(style, text)) return {};
+  cairo_t* measure = MeasureContext();
+  ApplyTextOptions(measure);
+  cairo_set_font_face(measure, face);
+  cairo_set_font_size(measure, style.mSize);
   cairo_font_extents_t fe;
-  cairo_font_extents(mMeasure, &fe);
-  const std::vector<std::string_view> lines = SplitLines(text);
+  cairo_font_extents(measure, &fe);
+  const std::string drawable = SanitizeUtf8(text);
+  const std::vector<std::string_view> lines = SplitLines(drawable);
   double width = 0.0;
-  for (std::string_view line : lines) width = std::max(width, Advance(mMeasure, line));
+  for (std::string_view line : lines) width = std::max(width, Advance(measure, line));
   const double height = fe.ascent + fe.descent + double(lines.size() - 1) * fe.height;
   return {0.f, 0.f, float(width), float(height)};
 }
@@ -235,12 +250,26 @@ IRect IGraphics::TextExtent(const ITextStyle& style, const char* text)
 float IGraphics::TextAdvance(const ITextStyle& style, const char* text, int count)
 {
   cairo_font_face_t* face = mFonts.Find(style.mFont);
-  if (!face || !text || count <= 0) return 0.f;
-  ApplyTextOptions(mMeasure);
-  cairo_set_font_face(mMeasure, face);
-  cairo_set_font_size(mMeasure, style.mSize);
+  if (!face || !CanDrawText(style, text) || count <= 0) return 0.f;
+  cairo_t* measure = MeasureContext();
+  ApplyTextOptions(measure);
+  cairo_set_font_face(measure, face);
+  cairo_set_font_size(measure, style.mSize);
   const std::string_view all(text);
-  return float(Advance(mMeasure, all.substr(0, std::min(all.size(), std::size_t(count)))));
+  return float(Advance(measure, SanitizeUtf8(all.substr(0, std::min(all.size(), std::size_t(count))))));
+}
+
+cairo_t* IGraphics::MeasureContext()
+{
+  // Should it ever have failed, a fresh context measures again instead of answering 0 for good.
+  if (cairo_status(mMeasure) != CAIRO_STATUS_SUCCESS)
+  {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_destroy(mMeasure);
+    mMeasure = cairo_create(scratch);
+    cairo_surface_destroy(scratch);
+  }
+  return mMeasure;
 }
 
 // Redraw ----------------------------------------------------------------------------------------
@@ -280,9 +309,13 @@ bool IGraphics::IsDirty(IRectList& rects)
 void IGraphics::DrawRegion(const IPixelRect& px)
 {
   const double s = GetTotalScale();
-  cairo_save(mCairo);
-  cairo_rectangle(mCairo, px.x, px.y, px.w, px.h);
-  cairo_clip(mCairo);
+  const auto clip = [&]
+  {
+    cairo_save(mCairo);
+    cairo_rectangle(mCairo, px.x, px.y, px.w, px.h);
+    cairo_clip(mCairo);
+  };
+  clip();
   cairo_set_operator(mCairo, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgb(mCairo, 0.0, 0.0, 0.0);
   cairo_paint(mCairo);
@@ -296,6 +329,15 @@ void IGraphics::DrawRegion(const IPixelRect& px)
     cairo_save(mCairo);
     c->Draw(*this);
     cairo_restore(mCairo);
+    // A context in an error state draws nothing more: the controls after this one draw on a fresh one.
+    if (cairo_status(mCairo) != CAIRO_STATUS_SUCCESS)
+    {
+      cairo_destroy(mCairo);
+      mCairo = cairo_create(mSurface);
+      ApplyTextOptions(mCairo);
+      clip();
+      cairo_scale(mCairo, s, s);
+    }
   };
   for (const auto& c : mControls) draw(c.get());
   draw(mCornerResizer.get());
