@@ -3,6 +3,7 @@
 #include "hostile_inputs.h"
 #include "plugin_fixture.h"
 
+#include "framework/graphics/message_box_control.h"
 #include "presets/preset_records.h"
 
 #include <gtest/gtest.h>
@@ -511,6 +512,9 @@ TEST_F(HostilePresetFiles, LoadOrChangeNothingAndAreListedOnlyWhenTheyLoad)
                      OpenPresetMenu();
                      Pick(0, 2); // "Load preset ..."
                    });
+    iplug::igraphics::IMessageBoxControl& box = *g->GetMessageBoxControl();
+    EXPECT_EQ(box.IsShown(), !input.presetFile) << "a refused file is said, a loaded one is not";
+    if (box.IsShown()) box.Press(0);
     if (input.presetFile)
       EXPECT_EQ(plugin->GetParam(kAttack_ms)->Value(), 55.0);
     else
