@@ -230,8 +230,6 @@ private:
   void HideTooltip();
   void UpdateTooltip(double nowMs);
   void DrawRegion(const IPixelRect& px);
-  /** The context that measures texts. */
-  cairo_t* MeasureContext();
   IShellServices& Shell() const;
   /** Ends the file dialog's wait when the dialog has ended. */
   void PollFileDialog();

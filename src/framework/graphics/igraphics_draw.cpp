@@ -66,9 +66,9 @@ std::vector<std::string_view> SplitLines(std::string_view text)
 
 // Cairo takes nothing else: a text that is not valid UTF-8, or a size, angle or place that is not
 // finite, puts the context into an error state in which it draws nothing more.
-bool CanDrawText(const ITextStyle& style, const char* text)
+bool IsFinite(const ITextStyle& style)
 {
-  return text && *text && std::isfinite(style.mSize) && std::isfinite(style.mAngle);
+  return std::isfinite(style.mSize) && std::isfinite(style.mAngle);
 }
 bool IsFinite(const IRect& r)
 {
@@ -194,7 +194,7 @@ void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, 
 
 void IGraphics::RenderText(const ITextStyle& style, const char* text, const IRect& r, const IBlendSpec* blend)
 {
-  if (!mCairo || !CanDrawText(style, text) || !IsFinite(r)) return;
+  if (!mCairo || !text || !*text || !IsFinite(style) || !IsFinite(r)) return;
   cairo_font_face_t* face = mFonts.Find(style.mFont);
   if (!face) return;
   const std::string drawable = SanitizeUtf8(text);
@@ -232,17 +232,16 @@ void IGraphics::RenderText(const ITextStyle& style, const char* text, const IRec
 IRect IGraphics::TextExtent(const ITextStyle& style, const char* text)
 {
   cairo_font_face_t* face = mFonts.Find(style.mFont);
-  if (!face || !CanDrawText(style, text)) return {};
-  cairo_t* measure = MeasureContext();
-  ApplyTextOptions(measure);
-  cairo_set_font_face(measure, face);
-  cairo_set_font_size(measure, style.mSize);
+  if (!face || !text || !IsFinite(style)) return {};
+  ApplyTextOptions(mMeasure);
+  cairo_set_font_face(mMeasure, face);
+  cairo_set_font_size(mMeasure, style.mSize);
   cairo_font_extents_t fe;
-  cairo_font_extents(measure, &fe);
+  cairo_font_extents(mMeasure, &fe);
   const std::string drawable = SanitizeUtf8(text);
   const std::vector<std::string_view> lines = SplitLines(drawable);
   double width = 0.0;
-  for (std::string_view line : lines) width = std::max(width, Advance(measure, line));
+  for (std::string_view line : lines) width = std::max(width, Advance(mMeasure, line));
   const double height = fe.ascent + fe.descent + double(lines.size() - 1) * fe.height;
   return {0.f, 0.f, float(width), float(height)};
 }
@@ -250,26 +249,12 @@ IRect IGraphics::TextExtent(const ITextStyle& style, const char* text)
 float IGraphics::TextAdvance(const ITextStyle& style, const char* text, int count)
 {
   cairo_font_face_t* face = mFonts.Find(style.mFont);
-  if (!face || !CanDrawText(style, text) || count <= 0) return 0.f;
-  cairo_t* measure = MeasureContext();
-  ApplyTextOptions(measure);
-  cairo_set_font_face(measure, face);
-  cairo_set_font_size(measure, style.mSize);
+  if (!face || !text || count <= 0 || !IsFinite(style)) return 0.f;
+  ApplyTextOptions(mMeasure);
+  cairo_set_font_face(mMeasure, face);
+  cairo_set_font_size(mMeasure, style.mSize);
   const std::string_view all(text);
-  return float(Advance(measure, SanitizeUtf8(all.substr(0, std::min(all.size(), std::size_t(count))))));
-}
-
-cairo_t* IGraphics::MeasureContext()
-{
-  // Should it ever have failed, a fresh context measures again instead of answering 0 for good.
-  if (cairo_status(mMeasure) != CAIRO_STATUS_SUCCESS)
-  {
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_destroy(mMeasure);
-    mMeasure = cairo_create(scratch);
-    cairo_surface_destroy(scratch);
-  }
-  return mMeasure;
+  return float(Advance(mMeasure, SanitizeUtf8(all.substr(0, std::min(all.size(), std::size_t(count))))));
 }
 
 // Redraw ----------------------------------------------------------------------------------------
