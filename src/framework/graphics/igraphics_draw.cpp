@@ -107,10 +107,12 @@ void IGraphics::DrawBitmapFrame(const IBitmapHandle& bitmap, const IRect& dest, 
   cairo_save(mCairo);
   cairo_translate(mCairo, dest.L, dest.T);
   cairo_scale(mCairo, 1.0 / s, 1.0 / s);
-  cairo_set_source_surface(mCairo, frame, 0.0, 0.0);
-  cairo_pattern_t* pattern = cairo_get_source(mCairo);
+  // A pattern of our own: cairo_get_source on a context that has failed returns one that nobody frees.
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(frame);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern, GetTotalScale() / s < 0.75 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+  cairo_set_source(mCairo, pattern);
+  cairo_pattern_destroy(pattern);
   cairo_rectangle(mCairo, 0.0, 0.0, w, h);
   cairo_clip(mCairo);
   if (weight >= 1.0)
