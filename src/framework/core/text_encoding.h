@@ -34,7 +34,7 @@ std::string SanitizeUtf8(std::string_view text);
  * Byte offsets at which the characters of a UTF-8 text start, followed by the text's size. A
  * character is what a reader sees as one: a code point with the combining marks, variation selectors
  * and emoji modifiers that follow it, code points joined by a zero-width joiner, and a flag's pair of
- * regional indicators. An ill-formed byte counts as a character of its own.
+ * regional indicators. An ill-formed sequence counts as one character, as its replacement would.
  */
 std::vector<std::size_t> CharacterStarts(std::string_view text);
 /** The longest start of a UTF-8 text that holds at most maxBytes bytes and ends between characters. */
