@@ -1,9 +1,12 @@
 #include "controls/ib_preset_menu_kv.h"
 
 #include "controls/kv_control_helpers.h"
+#include "framework/core/text_encoding.h"
 #include "framework/graphics/igraphics.h"
 #include "plugin/ferrolun2.h"
 #include "presets/preset_records.h"
+
+#include <vector>
 
 using namespace iplug::igraphics;
 
@@ -33,12 +36,14 @@ void DrawButton(IGraphics& g, const IBitmapHandle& bitmap, const IRect& r, bool 
 
 std::string EllipsizeMiddle(const std::string& text, int maxLength)
 {
-  const int length = static_cast<int>(text.size());
+  // Counted in characters, never bytes: a cut inside a character leaves a text that cannot be drawn.
+  const std::vector<std::size_t> starts = iplug::CharacterStarts(text);
+  const int length = static_cast<int>(starts.size()) - 1;
   if (maxLength < 7 || text.empty() || length < maxLength) return text;
   const int half = maxLength / 2;
-  std::string result = text.substr(0, size_t(half)) + text.substr(size_t(length - (maxLength - half)));
-  if (half - 2 + 5 < static_cast<int>(result.size())) result.replace(size_t(half - 2), 5, " ... ");
-  return result;
+  const std::size_t leftEnd = starts[std::size_t(half - 2)];
+  const std::size_t rightStart = starts[std::size_t(length - (maxLength - half - 3))];
+  return text.substr(0, leftEnd) + " ... " + text.substr(rightStart);
 }
 
 IBPresetMenuKV::IBPresetMenuKV(Ferrolun2* plug, const IRect& bounds, const IRect& menuArea,
@@ -66,7 +71,10 @@ IBPresetMenuKV::IBPresetMenuKV(Ferrolun2* plug, const IRect& bounds, const IRect
 std::string IBPresetMenuKV::CurrentPresetName() const
 {
   const iplug::IPreset* preset = mPlug->GetPreset(mPlug->GetCurrentPresetIdx());
-  return preset ? preset->mName.substr(0, 255) : std::string();
+  // A slot's name may have been set without SetName (by a host, through the format layer).
+  return preset ? std::string(iplug::CutAtCharacter(iplug::SanitizeUtf8(preset->mName),
+                                                    iplug::IPreset::kMaxNameLength))
+                : std::string();
 }
 
 void IBPresetMenuKV::Draw(IGraphics& g)

@@ -14,8 +14,8 @@ namespace iplug
 struct IPreset;
 }
 
-/** The first half - 2 and last maxLength - half - 3 bytes of a text around " ... ", for texts of at
-    least maxLength bytes (maxLength 7 or more); shorter texts are returned whole. */
+/** The first half - 2 and last maxLength - half - 3 characters of a UTF-8 text around " ... ", for
+    texts of at least maxLength characters (maxLength 7 or more); shorter texts are returned whole. */
 std::string EllipsizeMiddle(const std::string& text, int maxLength);
 
 /**
@@ -47,7 +47,7 @@ public:
 
   /** Builds the menu from the preset lists and opens it. */
   void BuildMenu();
-  /** The name of the framework's current preset slot, empty when there is none. */
+  /** The name of the framework's current preset slot as it can be drawn, empty when there is none. */
   std::string CurrentPresetName() const;
 
   iplug::IString mDialogFolder;

@@ -4,8 +4,10 @@
 #include "plugin/host_numbers.h"
 
 #include "controls/ib_preset_menu_kv.h"
+#include "framework/core/text_encoding.h"
 #include "framework/graphics/igraphics.h"
 #include "presets/ixml_preset.h"
+#include "presets/preset_messages.h"
 
 namespace
 {
@@ -37,6 +39,16 @@ double FixedGUIScale(int entry, const iplug::IParam& guiScale)
   return 0.75 + 0.25 * (entry - 1);
 }
 
+// A load or save the user asked for failed: the editor says which file and why.
+void TellPresetFailure(iplug::igraphics::IGraphics* g, ferrolun2::PresetFileAction action,
+                       const std::string& path, ferrolun2::FileError error, const std::string& pluginName)
+{
+  if (!g) return;
+  const ferrolun2::PresetFileMessage message =
+      ferrolun2::DescribePresetFailure(action, path, error, pluginName);
+  g->ShowMessageDialog(message.text.c_str(), message.caption.c_str(), iplug::igraphics::kMB_OK);
+}
+
 } // namespace
 
 std::string PresetNameFromPath(const std::string& path)
@@ -45,7 +57,7 @@ std::string PresetNameFromPath(const std::string& path)
   const size_t start = slash == std::string::npos ? 0 : slash + 1;
   const size_t dot = path.find_last_of('.');
   const size_t stop = dot != std::string::npos && dot > start ? dot : path.size();
-  return path.substr(start, std::min<size_t>(stop - start, 259));
+  return std::string(iplug::CutAtCharacter(std::string_view(path).substr(start, stop - start), 259));
 }
 
 std::string Ferrolun2::ChosenPresetFile() const
@@ -217,16 +229,29 @@ void Ferrolun2::OnParamChange(int paramIdx, iplug::ParamSource source, int /*sam
       if (const std::string file = ChosenPresetFile(); !file.empty())
       {
         std::string name;
-        _LoadPresetXML(*this, file, name, false, false);
+        ferrolun2::FileError error = ferrolun2::FileError::kNone;
+        if (!_LoadPresetXML(*this, file, name, false, false, &error))
+          TellPresetFailure(GetGraphics(), ferrolun2::PresetFileAction::kLoad, file, error, GetPluginName());
       }
     break;
   case kCmdSavePreset:
     if (editorOpen)
       if (const std::string file = ChosenPresetFile(); !file.empty())
-        SavePresetXML(*this, file, PresetNameFromPath(file));
+      {
+        ferrolun2::FileError error = ferrolun2::FileError::kNone;
+        if (!SavePresetXML(*this, file, PresetNameFromPath(file), &error))
+          TellPresetFailure(GetGraphics(), ferrolun2::PresetFileAction::kSave, file, error, GetPluginName());
+      }
     break;
   case kCmdSaveAsDefault:
-    if (editorOpen) SaveDefaultPreset(*this, mFormatFolder.Get());
+    if (editorOpen)
+    {
+      const std::string folder = mFormatFolder.Get();
+      ferrolun2::FileError error = ferrolun2::FileError::kNone;
+      if (!SaveDefaultPreset(*this, folder, &error))
+        TellPresetFailure(GetGraphics(), ferrolun2::PresetFileAction::kSaveAsDefault, folder + "/default.kvp",
+                          error, GetPluginName());
+    }
     break;
   case kCmdRescanUserPresets:
     if (editorOpen) RescanUserPresets();

@@ -7,18 +7,23 @@
 #include <string_view>
 
 bool IXMLPreset::SavePresetXML(const iplug::IPluginBase& plugin, const std::string& path,
-                               const std::string& presetName) const
+                               const std::string& presetName, ferrolun2::FileError* error) const
 {
   const TiXmlDocument document = ferrolun2::BuildPresetTree(
       plugin, iplug::Utf8ToAnsi(presetName), [&](int i) { return plugin.GetParam(i)->Value(); });
-  return ferrolun2::WriteFileWhole(path, ferrolun2::PrintTree(document));
+  return ferrolun2::WriteFileWhole(path, ferrolun2::PrintTree(document), error);
 }
 
-bool IXMLPreset::SaveDefaultPreset(const iplug::IPluginBase& plugin, const std::string& folder) const
+bool IXMLPreset::SaveDefaultPreset(const iplug::IPluginBase& plugin, const std::string& folder,
+                                   ferrolun2::FileError* error) const
 {
   // No folder (no home folder is known): nothing is written, least of all at the root.
-  if (folder.empty()) return false;
-  return SavePresetXML(plugin, folder + "/default.kvp", "Init");
+  if (folder.empty())
+  {
+    if (error) *error = ferrolun2::FileError::kNoFolder;
+    return false;
+  }
+  return SavePresetXML(plugin, folder + "/default.kvp", "Init", error);
 }
 
 bool IXMLPreset::IsAcceptedPluginName(const iplug::IPluginBase& plugin, const char* text) const
@@ -32,11 +37,11 @@ bool IXMLPreset::IsAcceptedPluginName(const iplug::IPluginBase& plugin, const ch
 }
 
 bool IXMLPreset::_LoadPresetXML(iplug::IPlugAPIBase& plugin, const std::string& path, std::string& outName,
-                                bool initialLoad, bool checkOnly) const
+                                bool initialLoad, bool checkOnly, ferrolun2::FileError* error) const
 {
   // The file is read whole before anything changes: a refused file leaves every parameter as it was.
   ferrolun2::PresetValues preset;
-  if (!ReadPresetFile(plugin, path, preset)) return false;
+  if (!ReadPresetFile(plugin, path, preset, error)) return false;
   outName = iplug::AnsiToUtf8(preset.name);
   if (checkOnly) return true;
 
@@ -67,13 +72,16 @@ bool IXMLPreset::LoadPresetXML2ParamArray(const iplug::IPluginBase& plugin, cons
 }
 
 bool IXMLPreset::ReadPresetFile(const iplug::IPluginBase& plugin, const std::string& path,
-                                ferrolun2::PresetValues& preset) const
+                                ferrolun2::PresetValues& preset, ferrolun2::FileError* error) const
 {
   std::string text;
-  return ferrolun2::ReadFileWhole(path, text, ferrolun2::kMaxPresetFileBytes) &&
-         ferrolun2::ReadPresetText(
-             text, ferrolun2::kMaxPresetFileBytes, plugin,
-             [&](const char* name) { return IsAcceptedPluginName(plugin, name); }, preset);
+  if (!ferrolun2::ReadFileWhole(path, text, ferrolun2::kMaxPresetFileBytes, error)) return false;
+  if (ferrolun2::ReadPresetText(
+          text, ferrolun2::kMaxPresetFileBytes, plugin,
+          [&](const char* name) { return IsAcceptedPluginName(plugin, name); }, preset))
+    return true;
+  if (error) *error = ferrolun2::FileError::kNotAccepted;
+  return false;
 }
 
 void IXMLPreset::ResetPresetParams(iplug::IPluginBase& plugin) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/iplug_api_base.h"
+#include "presets/file_io.h"
 #include "presets/preset_param_table.h"
 
 #include <string>
@@ -23,22 +24,24 @@ public:
   /**
    * Writes every parameter's current value with a preset name (UTF-8; stored in the Windows code
    * page). The file is written beside the target and renamed over it only once it is complete, so a
-   * failed save leaves any old file as it was. True when the file was written whole.
+   * failed save leaves any old file as it was. True when the file was written whole; otherwise error,
+   * when given, tells why.
    */
-  bool SavePresetXML(const iplug::IPluginBase& plugin, const std::string& path,
-                     const std::string& presetName) const;
+  bool SavePresetXML(const iplug::IPluginBase& plugin, const std::string& path, const std::string& presetName,
+                     ferrolun2::FileError* error = nullptr) const;
   /** Saves the preset "Init" as "default.kvp" in a folder. */
-  bool SaveDefaultPreset(const iplug::IPluginBase& plugin, const std::string& folder) const;
+  bool SaveDefaultPreset(const iplug::IPluginBase& plugin, const std::string& folder,
+                         ferrolun2::FileError* error = nullptr) const;
   /**
    * Reads a preset file. A file that is refused (not a regular file, larger than the preset file cap,
    * not a preset of this plug-in) changes nothing. Otherwise, unless checkOnly, resets the preset
    * parameters to their defaults and applies the file's values; initialLoad stores the result in
    * the current preset slot with the file's name, neither flag also recalls it and tells the host.
    * checkOnly changes nothing and only tells whether the file is a preset of this plug-in. outName
-   * gets the preset's name (UTF-8).
+   * gets the preset's name (UTF-8). A refused file sets error, when given, to why.
    */
   bool _LoadPresetXML(iplug::IPlugAPIBase& plugin, const std::string& path, std::string& outName,
-                      bool initialLoad, bool checkOnly) const;
+                      bool initialLoad, bool checkOnly, ferrolun2::FileError* error = nullptr) const;
   /**
    * Reads a preset file into one value per parameter instead of into the parameters: the table's
    * parameters start at their defaults, the others keep what the caller put there; with
@@ -57,6 +60,6 @@ public:
 
 private:
   bool ReadPresetFile(const iplug::IPluginBase& plugin, const std::string& path,
-                      ferrolun2::PresetValues& preset) const;
+                      ferrolun2::PresetValues& preset, ferrolun2::FileError* error = nullptr) const;
   void ResetPresetParams(iplug::IPluginBase& plugin) const;
 };

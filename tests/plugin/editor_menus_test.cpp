@@ -262,6 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EllipsizeCase{"abcdefghijklmnopqrstuvwxy", 6, "abcdefghijklmnopqrstuvwxy"},
                       EllipsizeCase{"", 18, ""}));
 
+std::string Repeated(const std::string& piece, int count)
+{
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
 struct PathCase
 {
   std::string path;
@@ -281,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, SavedPresetName,
     ::testing::Values(PathCase{"/home/u/My Voice.kvp", "My Voice"}, PathCase{"/home/u.v/noext", "noext"},
                       PathCase{"a.b.kvp", "a.b"}, PathCase{"/x/.kvp", ".kvp"}, PathCase{"plain", "plain"},
-                      PathCase{"/x/" + std::string(300, 'n') + ".kvp", std::string(259, 'n')}));
+                      PathCase{"/x/" + std::string(300, 'n') + ".kvp", std::string(259, 'n')},
+                      PathCase{"/x/" + Repeated("é", 200) + ".kvp", Repeated("é", 129)}));
 
 class PresetMenu : public EditorFixture
 {

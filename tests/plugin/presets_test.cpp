@@ -3,16 +3,19 @@
 #include "hostile_inputs.h"
 #include "plugin_fixture.h"
 
+#include "framework/graphics/message_box_control.h"
 #include "presets/preset_records.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <thread>
 
 namespace ferrolun2::test
 {
@@ -510,15 +513,25 @@ TEST_F(HostilePresetFiles, LoadOrChangeNothingAndAreListedOnlyWhenTheyLoad)
                      OpenPresetMenu();
                      Pick(0, 2); // "Load preset ..."
                    });
+    iplug::igraphics::IMessageBoxControl& box = *g->GetMessageBoxControl();
+    EXPECT_EQ(box.IsShown(), !input.presetFile) << "a refused file is said, a loaded one is not";
+    if (box.IsShown()) box.Press(0);
     if (input.presetFile)
       EXPECT_EQ(plugin->GetParam(kAttack_ms)->Value(), 55.0);
     else
       EXPECT_EQ(State(), before);
 
     WithoutWaiting(file, [&] { OpenPresetMenu(); });
-    EXPECT_EQ(plugin->mPresetLists.mUserPresets->size(), others + (input.presetFile ? 1u : 0u));
     Popup().Dismiss();
+    // A big file is read in the background: the editor's timer takes the new list over.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (plugin->UserPresetsScanning() && std::chrono::steady_clock::now() < limit)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Tick(20);
+    }
     Tick(200);
+    EXPECT_EQ(plugin->mPresetLists.mUserPresets->size(), others + (input.presetFile ? 1u : 0u));
     fs::remove(file);
   }
 }

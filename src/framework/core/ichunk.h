@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/text_encoding.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -89,8 +91,12 @@ struct IPreset
   std::string mName = "empty";
   IChunkBuffer mChunk;
 
-  /** Names the slot, cut to kMaxNameLength bytes. */
-  void SetName(std::string_view name) { mName = std::string(name.substr(0, kMaxNameLength)); }
+  /** Names the slot: what cannot be drawn is replaced, and the name is cut between characters to at
+      most kMaxNameLength bytes. */
+  void SetName(std::string_view name)
+  {
+    mName = std::string(CutAtCharacter(SanitizeUtf8(name), kMaxNameLength));
+  }
 };
 
 } // namespace iplug

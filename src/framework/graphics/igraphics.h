@@ -134,7 +134,9 @@ public:
                 const IBlendSpec* blend = nullptr, float thickness = 1.f);
   void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
                     const IBlendSpec* blend = nullptr);
-  /** Text in the style's font, size, colour and alignment inside r; lines split at "\n". */
+  /** Text in the style's font, size, colour and alignment inside r; lines split at "\n". Bytes that
+      are not valid UTF-8 are drawn as U+FFFD; a size, angle or rectangle that is not finite draws
+      nothing. */
   void RenderText(const ITextStyle& style, const char* text, const IRect& r,
                   const IBlendSpec* blend = nullptr);
   /** Size of the text's widest line and of all its lines, as (0, 0, width, height). */

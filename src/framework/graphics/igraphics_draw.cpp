@@ -1,5 +1,6 @@
 #include "framework/graphics/igraphics.h"
 
+#include "framework/core/text_encoding.h"
 #include "framework/graphics/control_bases.h"
 #include "framework/graphics/message_box_control.h"
 #include "framework/graphics/popup_menu_control.h"
@@ -63,6 +64,17 @@ std::vector<std::string_view> SplitLines(std::string_view text)
   }
 }
 
+// Cairo takes nothing else: a text that is not valid UTF-8, or a size, angle or place that is not
+// finite, puts the context into an error state in which it draws nothing more.
+bool IsFinite(const ITextStyle& style)
+{
+  return std::isfinite(style.mSize) && std::isfinite(style.mAngle);
+}
+bool IsFinite(const IRect& r)
+{
+  return std::isfinite(r.L) && std::isfinite(r.T) && std::isfinite(r.R) && std::isfinite(r.B);
+}
+
 double Advance(cairo_t* cr, std::string_view line)
 {
   const std::string copy(line);
@@ -95,10 +107,12 @@ void IGraphics::DrawBitmapFrame(const IBitmapHandle& bitmap, const IRect& dest, 
   cairo_save(mCairo);
   cairo_translate(mCairo, dest.L, dest.T);
   cairo_scale(mCairo, 1.0 / s, 1.0 / s);
-  cairo_set_source_surface(mCairo, frame, 0.0, 0.0);
-  cairo_pattern_t* pattern = cairo_get_source(mCairo);
+  // A pattern of our own: cairo_get_source on a context that has failed returns one that nobody frees.
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(frame);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern, GetTotalScale() / s < 0.75 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+  cairo_set_source(mCairo, pattern);
+  cairo_pattern_destroy(pattern);
   cairo_rectangle(mCairo, 0.0, 0.0, w, h);
   cairo_clip(mCairo);
   if (weight >= 1.0)
@@ -182,16 +196,17 @@ void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, 
 
 void IGraphics::RenderText(const ITextStyle& style, const char* text, const IRect& r, const IBlendSpec* blend)
 {
-  if (!mCairo || !text || !*text) return;
+  if (!mCairo || !text || !*text || !IsFinite(style) || !IsFinite(r)) return;
   cairo_font_face_t* face = mFonts.Find(style.mFont);
   if (!face) return;
+  const std::string drawable = SanitizeUtf8(text);
   cairo_save(mCairo);
   cairo_set_font_face(mCairo, face);
   cairo_set_font_size(mCairo, style.mSize);
   cairo_font_extents_t fe;
   cairo_font_extents(mCairo, &fe);
 
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = SplitLines(drawable);
   const double blockHeight = fe.ascent + fe.descent + double(lines.size() - 1) * fe.height;
   double top = r.T;
   if (style.mVAlign == EVAlign::Middle) top = r.MH() - blockHeight / 2.0;
@@ -219,13 +234,14 @@ void IGraphics::RenderText(const ITextStyle& style, const char* text, const IRec
 IRect IGraphics::TextExtent(const ITextStyle& style, const char* text)
 {
   cairo_font_face_t* face = mFonts.Find(style.mFont);
-  if (!face || !text) return {};
+  if (!face || !text || !IsFinite(style)) return {};
   ApplyTextOptions(mMeasure);
   cairo_set_font_face(mMeasure, face);
   cairo_set_font_size(mMeasure, style.mSize);
   cairo_font_extents_t fe;
   cairo_font_extents(mMeasure, &fe);
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::string drawable = SanitizeUtf8(text);
+  const std::vector<std::string_view> lines = SplitLines(drawable);
   double width = 0.0;
   for (std::string_view line : lines) width = std::max(width, Advance(mMeasure, line));
   const double height = fe.ascent + fe.descent + double(lines.size() - 1) * fe.height;
@@ -235,12 +251,12 @@ IRect IGraphics::TextExtent(const ITextStyle& style, const char* text)
 float IGraphics::TextAdvance(const ITextStyle& style, const char* text, int count)
 {
   cairo_font_face_t* face = mFonts.Find(style.mFont);
-  if (!face || !text || count <= 0) return 0.f;
+  if (!face || !text || count <= 0 || !IsFinite(style)) return 0.f;
   ApplyTextOptions(mMeasure);
   cairo_set_font_face(mMeasure, face);
   cairo_set_font_size(mMeasure, style.mSize);
   const std::string_view all(text);
-  return float(Advance(mMeasure, all.substr(0, std::min(all.size(), std::size_t(count)))));
+  return float(Advance(mMeasure, SanitizeUtf8(all.substr(0, std::min(all.size(), std::size_t(count))))));
 }
 
 // Redraw ----------------------------------------------------------------------------------------
@@ -280,9 +296,13 @@ bool IGraphics::IsDirty(IRectList& rects)
 void IGraphics::DrawRegion(const IPixelRect& px)
 {
   const double s = GetTotalScale();
-  cairo_save(mCairo);
-  cairo_rectangle(mCairo, px.x, px.y, px.w, px.h);
-  cairo_clip(mCairo);
+  const auto clip = [&]
+  {
+    cairo_save(mCairo);
+    cairo_rectangle(mCairo, px.x, px.y, px.w, px.h);
+    cairo_clip(mCairo);
+  };
+  clip();
   cairo_set_operator(mCairo, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgb(mCairo, 0.0, 0.0, 0.0);
   cairo_paint(mCairo);
@@ -296,6 +316,15 @@ void IGraphics::DrawRegion(const IPixelRect& px)
     cairo_save(mCairo);
     c->Draw(*this);
     cairo_restore(mCairo);
+    // A context in an error state draws nothing more: the controls after this one draw on a fresh one.
+    if (cairo_status(mCairo) != CAIRO_STATUS_SUCCESS)
+    {
+      cairo_destroy(mCairo);
+      mCairo = cairo_create(mSurface);
+      ApplyTextOptions(mCairo);
+      clip();
+      cairo_scale(mCairo, s, s);
+    }
   };
   for (const auto& c : mControls) draw(c.get());
   draw(mCornerResizer.get());
