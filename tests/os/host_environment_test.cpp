@@ -159,6 +159,11 @@ struct Case
   bool ignoresChildren; // the host ignores SIGCHLD: the system reaps its children
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
 class HostEnvironment : public ::testing::TestWithParam<Case>
 {
 };

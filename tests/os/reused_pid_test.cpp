@@ -55,6 +55,11 @@ struct Case
   bool ignoresChildren; // else the host reaps the dialog with waitpid
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
 class ReusedPid : public ::testing::TestWithParam<Case>
 {
 protected:
