@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
 
@@ -77,6 +78,11 @@ Report ReadReport(const fs::path& file)
     }
   }
   return report;
+}
+
+int Threads()
+{
+  return int(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
 }
 
 std::string Target(int fd)
@@ -179,6 +185,7 @@ TEST_P(HostEnvironment, TheChildGetsNoneOfTheHostsSignalsOrDescriptorsAndIsReape
   char* const trueArgs[] = {const_cast<char*>("true"), nullptr};
   ASSERT_EQ(posix_spawnp(&own, "true", nullptr, nullptr, trueArgs, environ), 0);
 
+  const int threads = Threads();
   iplug::DesktopShellServices services("xdg-open", "zenity", [] { return true; });
   std::string name;
   if (c.dialog)
@@ -219,6 +226,7 @@ TEST_P(HostEnvironment, TheChildGetsNoneOfTheHostsSignalsOrDescriptorsAndIsReape
     EXPECT_EQ(report.deathSignal, 0) << "what the opener starts outlives the host";
   }
   EXPECT_TRUE(Eventually([&] { return Gone(report.pid); })) << name << " is left as a zombie";
+  EXPECT_TRUE(Eventually([&] { return Threads() == threads; })) << "a thread stayed to wait for " << name;
 
   int status = 0;
   if (c.ignoresChildren)
