@@ -185,6 +185,8 @@ TEST_P(HostEnvironment, TheChildGetsNoneOfTheHostsSignalsOrDescriptorsAndIsReape
   char* const trueArgs[] = {const_cast<char*>("true"), nullptr};
   ASSERT_EQ(posix_spawnp(&own, "true", nullptr, nullptr, trueArgs, environ), 0);
 
+  // A sanitizer's runtime starts a thread of its own with the first thread: counted from then on.
+  std::thread([] {}).join();
   const int threads = Threads();
   iplug::DesktopShellServices services("xdg-open", "zenity", [] { return true; });
   std::string name;
