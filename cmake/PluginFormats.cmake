@@ -12,3 +12,13 @@ function(ferrolun2_plugin_part name)
     target_link_libraries(${name}_${format} PRIVATE ferrolun2_plugin_interface_${format} ferrolun2_code_options)
   endforeach()
 endfunction()
+
+# ferrolun2_deliverable_link_options(TARGET EXPORTS): how every deliverable links. It exports only what
+# the version script EXPORTS names; its own calls bind to its own definitions (-Bsymbolic-functions),
+# so that a host, or another library loaded before it, that defines a function of the same name does
+# not take them over; and once loaded it stays loaded (src/vst2/CMakeLists.txt says why).
+function(ferrolun2_deliverable_link_options target exports)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,nodelete -Wl,-Bsymbolic-functions
+                      -Wl,--version-script=${exports})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${exports})
+endfunction()

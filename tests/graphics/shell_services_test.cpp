@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 
 namespace
@@ -65,10 +64,17 @@ protected:
     }
     return -1;
   }
-  static void WaitForChild()
+  /** True once the condition holds; false when it does not within the deadline. */
+  template <class Condition>
+  static bool Eventually(Condition condition)
   {
-    int status = 0;
-    waitpid(-1, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition())
+    {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
   }
   /** Polls the dialog until it has ended; false when it does not end within the deadline. */
   static bool WaitForEnd(iplug::IFileDialog& dialog, iplug::IString& file, iplug::IString& folder)
@@ -108,7 +114,9 @@ TEST_F(FakePrograms, AnAddressReachesTheOpenerAsOneArgumentWithoutAShell)
   const std::string address =
       "https://example.org/p?a=1&b=$(touch " + (dir / "pwned").string() + ");x `id` 'q'";
   EXPECT_EQ(services.OpenWebAddress(address.c_str()), iplug::EOpenResult::kOpened);
-  WaitForChild();
+  const pid_t opener = PidIn("pid.txt");
+  // Reaped once it ends, with no further call.
+  EXPECT_TRUE(Eventually([opener] { return Gone(opener); })) << "the opener is left as a zombie";
   EXPECT_EQ(Args(), Texts{address});
   EXPECT_FALSE(fs::exists(dir / "pwned"));
 }
@@ -214,13 +222,13 @@ TEST_F(FakePrograms, EndingAnOpenDialogKillsItsProcessesAndClosesItsPipe)
   const pid_t program = PidIn("pid.txt");
   ASSERT_GT(child, 0);
   dialog.reset();
-  EXPECT_TRUE(Gone(program)) << "the dialog program still runs or was not reaped";
+  // Reaped once it has ended, without the caller waiting for it.
+  EXPECT_TRUE(Eventually([program] { return Gone(program); }))
+      << "the dialog program still runs or was not reaped";
   // What the program started is in its process group and ends with it.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!Ended(child) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(Ended(child));
-  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_TRUE(Eventually([child] { return Ended(child); }));
+  EXPECT_TRUE(Eventually([&] { return OpenDescriptors() == descriptors; }))
+      << OpenDescriptors() - descriptors << " descriptors stayed open";
 }
 
 TEST_F(FakePrograms, AHostThatLetsTheSystemReapChildrenStillGetsThePath)

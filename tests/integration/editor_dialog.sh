@@ -100,7 +100,8 @@ ends_with() { # COMMAND LOG_LINE
   child=$(cat "$work/dialog-child.pid")
   say "$1"
   wait_for "the host to answer $1" log_has "$2"
-  reaped "$pid" || fail "the dialog process $pid is still there after $1"
+  # Killed at once, reaped once it has ended: the host's UI thread does not wait for it.
+  wait_for "the dialog process $pid to be reaped after $1" reaped "$pid"
   wait_for "the dialog's child to end after $1" ended "$child"
   (($(zombies) == 0)) || fail "the host has zombie children after $1"
   (($(pipes) == pipes_before)) || fail "a pipe stayed open after $1"

@@ -1,15 +1,10 @@
 #include "framework/os/file_dialog_process.h"
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
-
-extern char** environ;
 
 namespace iplug
 {
@@ -50,33 +45,6 @@ std::vector<std::string> DialogArgs(const std::string& program, int action, cons
   return args;
 }
 
-/** Starts the program with its output on writeFd, in a process group of its own; -1 on failure. */
-pid_t SpawnDialog(const std::vector<std::string>& args, int writeFd)
-{
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, writeFd, STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  // The host's own descriptors stay with the host.
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // Its own group: ending the dialog ends whatever it started too.
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = -1;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 } // namespace
 
 std::unique_ptr<FileDialogProcess> FileDialogProcess::Start(const std::string& program, const char* folder,
@@ -86,34 +54,31 @@ std::unique_ptr<FileDialogProcess> FileDialogProcess::Start(const std::string& p
   const std::string extension = ext ? ext : "";
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return nullptr;
-  const pid_t pid = SpawnDialog(DialogArgs(program, action, folder, extension), fds[1]);
+  // Its own group: ending the dialog ends whatever it started too.
+  ChildProcess child = ChildProcess::Start({.args = DialogArgs(program, action, folder, extension),
+                                            .output = fds[1],
+                                            .ownGroup = true,
+                                            .endsWithHost = true});
   close(fds[1]);
-  if (pid <= 0)
+  if (!child)
   {
     close(fds[0]);
     return nullptr;
   }
   fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-  return std::unique_ptr<FileDialogProcess>(new FileDialogProcess(pid, fds[0], action, extension));
+  return std::unique_ptr<FileDialogProcess>(
+      new FileDialogProcess(std::move(child), fds[0], action, extension));
 }
 
-FileDialogProcess::FileDialogProcess(pid_t pid, int fd, int action, std::string extension)
-    : mPid(pid), mFd(fd), mAction(action), mExtension(std::move(extension))
+FileDialogProcess::FileDialogProcess(ChildProcess child, int fd, int action, std::string extension)
+    : mChild(std::move(child)), mFd(fd), mAction(action), mExtension(std::move(extension))
 {
 }
 
 FileDialogProcess::~FileDialogProcess()
 {
-  if (mPid > 0)
-  {
-    // Killed, not asked: the host's UI thread waits here only for the process to be gone.
-    kill(-mPid, SIGKILL);
-    kill(mPid, SIGKILL);
-    int status = 0;
-    while (waitpid(mPid, &status, 0) < 0 && errno == EINTR)
-    {
-    }
-  }
+  // Killed, not asked; the child is reaped once it has ended, and the host's UI thread goes on.
+  mChild.Kill();
   if (mFd >= 0) close(mFd);
 }
 
@@ -135,15 +100,12 @@ void FileDialogProcess::ReadAvailable()
 
 bool FileDialogProcess::Poll(IString& fileName, IString& folder)
 {
-  if (mPid <= 0) return false;
+  if (!mChild) return false;
   ReadAvailable();
-  int status = 0;
-  const pid_t ended = waitpid(mPid, &status, WNOHANG);
-  if (ended == 0 || (ended < 0 && errno == EINTR)) return false;
   // A host that lets the system reap its children leaves no exit code: the output tells.
   int exitCode = 0;
-  if (ended == mPid) exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  mPid = -1;
+  if (mChild.Reap(exitCode) == ChildProcess::EState::kRunning) return false;
+  mChild = ChildProcess();
   // What it wrote before it ended is still in the pipe.
   ReadAvailable();
   close(mFd);

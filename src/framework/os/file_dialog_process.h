@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/os/child_process.h"
 #include "framework/os/shell_services.h"
 
 #include <memory>
@@ -11,8 +12,9 @@ namespace iplug
 
 /**
  * A file dialog program (zenity or kdialog) running as a child process in a process group of its
- * own, its standard output on a pipe that is read without waiting. Destroying it while the program
- * runs kills the group, reaps the child and closes the pipe.
+ * own, its standard output on a pipe that is read without waiting. It ends with the host. Destroying
+ * it while the program runs kills the group and closes the pipe; the child is reaped once it has
+ * ended, without waiting for it.
  */
 class FileDialogProcess final : public IFileDialog
 {
@@ -25,15 +27,15 @@ public:
   FileDialogProcess& operator=(const FileDialogProcess&) = delete;
 
   bool Poll(IString& fileName, IString& folder) override;
-  pid_t Pid() const { return mPid; }
+  pid_t Pid() const { return mChild.Pid(); }
 
 private:
-  FileDialogProcess(pid_t pid, int fd, int action, std::string extension);
+  FileDialogProcess(ChildProcess child, int fd, int action, std::string extension);
   /** Reads what the pipe holds now, without waiting. */
   void ReadAvailable();
   void Finish(int exitCode, IString& fileName, IString& folder);
 
-  pid_t mPid;
+  ChildProcess mChild;
   int mFd;
   int mAction;
   std::string mExtension;

@@ -4,10 +4,7 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <sys/types.h>
-#include <vector>
 
 namespace iplug
 {
@@ -50,8 +47,8 @@ bool NetworkConnectionUp();
 
 /**
  * The services on a Linux desktop: xdg-open for addresses, zenity (else kdialog) for file dialogs.
- * They run as child processes with an argument vector (no shell). An address opens only while a
- * network interface other than loopback is up.
+ * They run as child processes with an argument vector (no shell), each reaped once it ends. An
+ * address opens only while a network interface other than loopback is up.
  */
 class DesktopShellServices final : public IShellServices
 {
@@ -59,7 +56,6 @@ public:
   DesktopShellServices(std::string opener = "xdg-open", std::string fileDialog = "zenity",
                        std::function<bool()> networkUp = NetworkConnectionUp,
                        std::string fallbackFileDialog = "kdialog");
-  ~DesktopShellServices() override;
 
   EOpenResult OpenWebAddress(const char* address) override;
   std::unique_ptr<IFileDialog> StartFileDialog(const char* folder, int action, const char* ext) override;
@@ -68,14 +64,10 @@ public:
   static IShellServices& Default();
 
 private:
-  void ReapChildren();
-
   std::string mOpener;
   std::string mFileDialog;
   std::string mFallbackFileDialog;
   std::function<bool()> mNetworkUp;
-  std::mutex mChildrenMutex;
-  std::vector<pid_t> mChildren;
 };
 
 } // namespace iplug
