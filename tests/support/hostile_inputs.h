@@ -116,6 +116,8 @@ inline const std::vector<HostileInput>& HostileInputs()
        false, false, false},
       {"AZeroByteAfterTheTree", Declared(PresetTree()) + std::string(1, '\0') + "<<<<", true, true, false},
       {"NotXml", "HasUI=0\n", false, false, true},
+      {"SettingsAfterAByteOrderMark", "\xEF\xBB\xBFHasUI=0\n", false, false, true},
+      {"SettingsWithCarriageReturnLineEnds", "Other=1\rHasUI=0\r", false, false, true},
       {"LargerThanTheStateCap", Declared(PresetTree()) + std::string(1024 * 1024, ' '), false, true, false},
       {"LargerThanThePresetFileCap", Declared(PresetTree()) + std::string(4 * 1024 * 1024, ' '), false, false,
        false},
