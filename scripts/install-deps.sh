@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the main command need; with --tests, also what the
-# tests need (test libraries, clang for the fuzzers, Ardour, Python).
+# tests need (test libraries, clang for the fuzzers, Ardour, Python, the locale sources for localedef).
 # Idempotent and silent when everything is already there.
 set -euo pipefail
 
@@ -17,6 +17,7 @@ if [[ ${1:-} == --tests ]]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     python3
+    locales
     ardour
     xvfb xdotool imagemagick x11-utils gdb
   )

@@ -2,10 +2,26 @@
 
 #include "framework/os/app_data.h"
 #include "presets/file_io.h"
+#include "presets/number_text.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
+
+namespace
+{
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+/** The number of a line that begins with the key directly followed by "=", as "key=%d" reads it. */
+std::optional<int> SettingValue(std::string_view line, std::string_view key)
+{
+  if (!line.starts_with(key) || line.substr(key.size()).substr(0, 1) != "=") return std::nullopt;
+  return ferrolun2::ParseLeadingInt(line.substr(key.size() + 1));
+}
+
+} // namespace
 
 void IMPlugPaths::InitFolders(const char* formatName)
 {
@@ -25,23 +41,23 @@ void IMPlugPaths::InitFolders(const char* formatName)
 int IMPlugPaths::ReadSettingInt(const char* key, int defaultValue) const
 {
   std::string text;
-  if (!ferrolun2::ReadFileWhole(std::string(mDataFolder.Get()) + "/plugin.ini", text,
-                                ferrolun2::kMaxSettingsFileBytes))
+  if (!key || !ferrolun2::ReadFileWhole(std::string(mDataFolder.Get()) + "/plugin.ini", text,
+                                        ferrolun2::kMaxSettingsFileBytes))
     return defaultValue;
   int result = defaultValue;
-  char pattern[300];
-  std::snprintf(pattern, sizeof pattern, "%.256s=%%d", key);
-  // Line by line as a 2048-byte line buffer reads them: a longer line arrives in pieces, each
-  // matched by itself.
+  std::string_view rest(text);
+  // Editors on Windows may start the file with a byte-order mark.
+  if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
+  // Line by line, whichever line ends the file uses ("\n", "\r\n" or "\r"), as a 2048-byte line buffer
+  // reads them: a longer line arrives in pieces, each matched by itself.
   constexpr size_t kPiece = 2047;
-  for (size_t at = 0; at < text.size();)
+  while (!rest.empty())
   {
-    const size_t newline = text.find('\n', at);
-    const size_t lineEnd = newline == std::string::npos ? text.size() : newline + 1;
-    const std::string piece = text.substr(at, std::min(lineEnd - at, kPiece));
-    int value = 0;
-    if (std::sscanf(piece.c_str(), pattern, &value) == 1) result = value;
-    at += piece.size();
+    const size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+    for (std::string_view line = rest.substr(0, end); !line.empty();
+         line.remove_prefix(std::min(line.size(), kPiece)))
+      if (const std::optional<int> value = SettingValue(line.substr(0, kPiece), key)) result = *value;
+    rest.remove_prefix(std::min(rest.size(), end + 1));
   }
   return result;
 }

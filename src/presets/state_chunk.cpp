@@ -10,6 +10,10 @@ namespace
 {
 
 constexpr std::int32_t kVersion = 1;
+// What each size must at least cover: the outer size its version, both tags, the inner size word and
+// the inner span; the inner size its version and the text length word.
+constexpr std::int32_t kOuterBytesBeforeInnerSpan = 16;
+constexpr std::int32_t kInnerBytesBeforeText = 8;
 
 std::int32_t Tag(const char (&text)[5])
 {
@@ -63,8 +67,16 @@ StateChunkRead ReadStateChunkHeader(const iplug::IChunkBuffer& chunk, int start)
   if (!word(p + 16, tag) || tag != Tag("KVCS")) return {p + 16};
   if (!word(p + 20, innerSize) || !word(p + 24, innerVersion)) return {-1};
   if (innerSize == 0 || innerVersion != kVersion) return {p + 28};
-  // The text's own length is checked against the chunk where the text is read.
-  return {p + 8 + outerSize + (outerSize % 2 != 0 ? 1 : 0), true, p + 28};
+  // Sizes that lie low are refused as those that lie high: the outer span must hold the header's own
+  // words and the inner span, and the inner span its version and the text length word.
+  if (innerSize < kInnerBytesBeforeText || innerSize > outerSize - kOuterBytesBeforeInnerSpan) return {-1};
+  const int next = p + 8 + outerSize + (outerSize % 2 != 0 ? 1 : 0);
+  // A text that reaches past its inner span is refused like one that reaches past the chunk; the
+  // text's own length is checked against the chunk where the text is read.
+  std::int32_t textLength = 0;
+  if (!word(p + 28, textLength) || std::int64_t(textLength) > std::int64_t(innerSize) - kInnerBytesBeforeText)
+    return {next};
+  return {next, true, p + 28};
 }
 
 } // namespace ferrolun2

@@ -28,11 +28,14 @@ void EndStateChunk(iplug::IChunkBuffer& chunk, const StateChunkHeader& header);
 struct StateChunkRead
 {
   int result = 0;     // where the caller goes on (-1: a header cut off)
-  bool whole = false; // the header is whole: the text is read at textPos
+  bool whole = false; // the header is whole and its sizes hold the text: it is read at textPos
   int textPos = 0;    // the text length word
 };
 
-/** Reads the header at `start` as the state reader decides; touches no parameter. */
+/**
+ * Reads the header at `start` as the state reader decides; touches no parameter. Sizes that do not
+ * hold what they cover (the header's own words, the inner span, the text) are refused.
+ */
 StateChunkRead ReadStateChunkHeader(const iplug::IChunkBuffer& chunk, int start);
 
 } // namespace ferrolun2

@@ -1,5 +1,6 @@
 #include "presets/xml_tree_text.h"
 
+#include "presets/number_text.h"
 #include "presets/xml_prescan.h"
 
 #include <cstdio>
@@ -36,12 +37,10 @@ const TiXmlElement* ChildElement(const TiXmlNode& parent, const char* name)
   return node ? node->ToElement() : nullptr;
 }
 
-// The value of a Param's `val` as "%lf" reads it: 0 when missing or not a number.
+// The value of a Param's `val`: 0 when missing or not a number.
 double ParamValue(const TiXmlElement& param)
 {
-  double value = 0.0;
-  if (const char* text = param.Attribute("val")) std::sscanf(text, "%lf", &value);
-  return value;
+  return ParseParamValue(param.Attribute("val"));
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // back whole (root, vendor, plug-in name, version, preset, parameter list) before anything is applied.
 
 #include "framework/core/iplug_api_base.h"
+#include "presets/number_text.h"
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,9 +72,7 @@ TiXmlDocument BuildPresetTree(const iplug::IPluginBase& plugin, const std::strin
   {
     TiXmlElement param("Param");
     param.SetAttribute("name", plugin.GetParam(i)->GetName());
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", value(i));
-    param.SetAttribute("val", text);
+    param.SetAttribute("val", FormatParamValue(value(i)));
     parameters.InsertEndChild(param);
   }
   preset.InsertEndChild(parameters);

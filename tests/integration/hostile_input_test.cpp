@@ -1,6 +1,7 @@
 // The table of hostile inputs through the built deliverables, as hosts hand them over: the VST3
 // bundle's setState, the VST2 library's effSetChunk for a program and a bank, default.kvp in the
-// format folder when an instance is made, and plugin.ini in the data folder.
+// format folder when an instance is made, and plugin.ini in the data folder; and states whose size
+// words lie.
 #include "hostile_inputs.h"
 
 #include "host_audio/preset_file.h"
@@ -40,7 +41,8 @@ Bytes AsState(const std::string& text)
   return host_audio::presetFileAsState(Bytes(text.begin(), text.end()));
 }
 
-class Hostile : public ::testing::TestWithParam<HostileInput>
+/** Both built deliverables, loaded as hosts load them. */
+class Deliverables : public ::testing::Test
 {
 protected:
   void SetUp() override
@@ -85,6 +87,10 @@ protected:
   std::shared_ptr<vst2host::Library> vst2;
 };
 
+class Hostile : public Deliverables, public ::testing::WithParamInterface<HostileInput>
+{
+};
+
 /** The inputs as states: all but the FIFO, which only a file can be. */
 class HostileState : public Hostile
 {
@@ -119,6 +125,38 @@ TEST_P(HostileState, AsAVst2ProgramAndBankChunk)
       EXPECT_TRUE(SetsAttack55(after)) << "program: " << program;
     else
       EXPECT_EQ(after, before) << "program: " << program;
+  }
+}
+
+/** A preset text that would be taken, in states whose size words lie. */
+class HostileStateHeader : public Deliverables, public ::testing::WithParamInterface<StateHeaderShape>
+{
+protected:
+  static Bytes State() { return Reshaped(AsState(Declared(PresetTree())), GetParam()); }
+};
+
+TEST_P(HostileStateHeader, AsAVst3StateAndAVst2ProgramAndBankChunk)
+{
+  const StateHeaderShape& shape = GetParam();
+  auto instance = Vst3Instance();
+  ASSERT_TRUE(instance);
+  const Bytes before = StateOf(*instance);
+  EXPECT_EQ(instance->setState(State()), shape.applied ? Steinberg::kResultOk : Steinberg::kResultFalse);
+  if (shape.applied)
+    EXPECT_TRUE(SetsAttack55(StateOf(*instance)));
+  else
+    EXPECT_EQ(StateOf(*instance), before);
+
+  auto effect = Vst2Effect();
+  ASSERT_TRUE(effect);
+  for (const bool program : {true, false})
+  {
+    const Bytes chunkBefore = effect->getChunk(program);
+    EXPECT_EQ(effect->setChunk(State(), program), shape.applied) << "program: " << program;
+    if (shape.applied)
+      EXPECT_TRUE(SetsAttack55(effect->getChunk(program))) << "program: " << program;
+    else
+      EXPECT_EQ(effect->getChunk(program), chunkBefore) << "program: " << program;
   }
 }
 
@@ -183,6 +221,8 @@ std::vector<HostileInput> States()
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, ::testing::ValuesIn(HostileInputs()), RowName);
 INSTANTIATE_TEST_SUITE_P(Inputs, HostileState, ::testing::ValuesIn(States()), RowName);
+INSTANTIATE_TEST_SUITE_P(Shapes, HostileStateHeader, ::testing::ValuesIn(StateHeaderShapes()),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ferrolun2::test

@@ -108,12 +108,17 @@ TEST_P(SettingsFile, HasUIIsReadAsTheLastMatchingLine)
   EXPECT_EQ(plugin->ReadSettingInt("HasUI", 1), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SettingsFile,
-                         ::testing::Values(IniCase{"", 1}, IniCase{"HasUI=0\n", 0},
-                                           IniCase{"HasUI=0\nHasUI=1\n", 1}, IniCase{"HasUI=1\nHasUI=0\n", 0},
-                                           IniCase{" HasUI=0\n", 1}, IniCase{"hasui=0\n", 1},
-                                           IniCase{"HasUI=0 because it is slow\n", 0}, IniCase{"HasUI=\n", 1},
-                                           IniCase{"HasUI= -3\n", -3}, IniCase{"Other=0\nHasUI=0", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SettingsFile,
+    ::testing::Values(IniCase{"", 1}, IniCase{"HasUI=0\n", 0}, IniCase{"HasUI=0\nHasUI=1\n", 1},
+                      IniCase{"HasUI=1\nHasUI=0\n", 0}, IniCase{" HasUI=0\n", 1}, IniCase{"hasui=0\n", 1},
+                      IniCase{"HasUI=0 because it is slow\n", 0}, IniCase{"HasUI=\n", 1},
+                      IniCase{"HasUI= -3\n", -3}, IniCase{"Other=0\nHasUI=0", 0},
+                      // A byte-order mark at the start, and any of the three line ends.
+                      IniCase{"\xEF\xBB\xBFHasUI=0\n", 0}, IniCase{"Other=1\n\xEF\xBB\xBFHasUI=0\n", 1},
+                      IniCase{"Other=1\rHasUI=0\r", 0}, IniCase{"HasUI=0\rHasUI=1", 1},
+                      IniCase{"HasUI=1\r\nHasUI=0\r\n", 0}, IniCase{"HasUI=\r0\n", 1},
+                      IniCase{"HasUI=+2\n", 2}, IniCase{"HasUI=99999999999\n", 2147483647}));
 
 TEST_F(Presets, WithoutAnIniFileTheEditorStaysAndHasUI0KeepsItAway)
 {

@@ -179,24 +179,27 @@ std::int32_t TagOf(const char* t)
   return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StateHeaders,
-                         ::testing::Values(HeaderCase{"Whole", -1, 0, -1, -2, true},
-                                           HeaderCase{"Empty", -1, 0, 0, 0, false},
-                                           HeaderCase{"ThreeBytes", -1, 0, 3, 0, false},
-                                           HeaderCase{"NotRiff", 0, TagOf("RIFX"), -1, 0, false},
-                                           HeaderCase{"CutInTheHeader", -1, 0, 10, -1, false},
-                                           HeaderCase{"CutInTheText", -1, 0, 200, -1, false},
-                                           HeaderCase{"CutByOneByte", -1, 0, -2, -1, false},
-                                           HeaderCase{"OuterSizeBeyondTheEnd", 4, 1 << 30, -1, -1, false},
-                                           HeaderCase{"NegativeOuterSize", 4, -40, -1, -1, false},
-                                           HeaderCase{"OuterVersion2", 8, 2, -1, 12, false},
-                                           HeaderCase{"NotKVCM", 12, TagOf("KVCX"), -1, 12, false},
-                                           HeaderCase{"NotKVCS", 16, TagOf("KVCX"), -1, 16, false},
-                                           HeaderCase{"InnerSizeZero", 20, 0, -1, 28, false},
-                                           HeaderCase{"InnerVersion2", 24, 2, -1, 28, false},
-                                           HeaderCase{"TextLengthBeyondTheEnd", 28, 1 << 30, -1, -2, false},
-                                           HeaderCase{"NegativeTextLength", 28, -5, -1, -2, false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateHeaders,
+    ::testing::Values(
+        HeaderCase{"Whole", -1, 0, -1, -2, true}, HeaderCase{"Empty", -1, 0, 0, 0, false},
+        HeaderCase{"ThreeBytes", -1, 0, 3, 0, false}, HeaderCase{"NotRiff", 0, TagOf("RIFX"), -1, 0, false},
+        HeaderCase{"CutInTheHeader", -1, 0, 10, -1, false}, HeaderCase{"CutInTheText", -1, 0, 200, -1, false},
+        HeaderCase{"CutByOneByte", -1, 0, -2, -1, false},
+        HeaderCase{"OuterSizeBeyondTheEnd", 4, 1 << 30, -1, -1, false},
+        HeaderCase{"NegativeOuterSize", 4, -40, -1, -1, false},
+        // Sizes too small for what they cover lie as well.
+        HeaderCase{"OuterSize0", 4, 0, -1, -1, false}, HeaderCase{"OuterSize4", 4, 4, -1, -1, false},
+        HeaderCase{"OuterSize23", 4, 23, -1, -1, false}, HeaderCase{"InnerSizeMinus5", 20, -5, -1, -1, false},
+        HeaderCase{"InnerSize7", 20, 7, -1, -1, false},
+        HeaderCase{"InnerSize8LeavesNoRoomForTheText", 20, 8, -1, -2, false},
+        HeaderCase{"OuterVersion2", 8, 2, -1, 12, false},
+        HeaderCase{"NotKVCM", 12, TagOf("KVCX"), -1, 12, false},
+        HeaderCase{"NotKVCS", 16, TagOf("KVCX"), -1, 16, false},
+        HeaderCase{"InnerSizeZero", 20, 0, -1, 28, false}, HeaderCase{"InnerVersion2", 24, 2, -1, 28, false},
+        HeaderCase{"TextLengthBeyondTheEnd", 28, 1 << 30, -1, -2, false},
+        HeaderCase{"NegativeTextLength", 28, -5, -1, -2, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(State, IsReadBehindOtherBytes)
 {

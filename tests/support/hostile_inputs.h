@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +116,8 @@ inline const std::vector<HostileInput>& HostileInputs()
        false, false, false},
       {"AZeroByteAfterTheTree", Declared(PresetTree()) + std::string(1, '\0') + "<<<<", true, true, false},
       {"NotXml", "HasUI=0\n", false, false, true},
+      {"SettingsAfterAByteOrderMark", "\xEF\xBB\xBFHasUI=0\n", false, false, true},
+      {"SettingsWithCarriageReturnLineEnds", "Other=1\rHasUI=0\r", false, false, true},
       {"LargerThanTheStateCap", Declared(PresetTree()) + std::string(1024 * 1024, ' '), false, true, false},
       {"LargerThanThePresetFileCap", Declared(PresetTree()) + std::string(4 * 1024 * 1024, ' '), false, false,
        false},
@@ -121,6 +125,54 @@ inline const std::vector<HostileInput>& HostileInputs()
       {"AFifo", "", false, false, false, true},
   };
   return inputs;
+}
+
+/**
+ * States whose header words say something other than what they hold, each around a preset text that
+ * would be taken: a size word (the outer one at offset 4, the inner one at 20) set to a value, or moved
+ * by a value from what the writer put there. Sizes that do not hold what they cover are refused, those
+ * that lie low as those that lie high.
+ */
+struct StateHeaderShape
+{
+  const char* name;
+  int at;             // 4: the outer size, 20: the inner size
+  std::int32_t value; // the size written there
+  bool relative;      // the value is added to the size the writer gave
+  bool applied;
+};
+
+inline void PrintTo(const StateHeaderShape& shape, std::ostream* os)
+{
+  *os << shape.name;
+}
+
+inline const std::vector<StateHeaderShape>& StateHeaderShapes()
+{
+  static const std::vector<StateHeaderShape> shapes{
+      {"AsWritten", 4, 0, true, true},
+      {"OuterSize0", 4, 0, false, false},
+      {"OuterSize4", 4, 4, false, false},
+      {"OuterSize23", 4, 23, false, false},
+      {"OuterSizeTooSmallForTheInnerSpan", 4, -2, true, false},
+      {"OuterSizeBeyondTheEnd", 4, 2, true, false},
+      {"InnerSizeMinus5", 20, -5, false, false},
+      {"InnerSize7", 20, 7, false, false},
+      {"InnerSize8LeavesNoRoomForTheText", 20, 8, false, false},
+      {"InnerSizeOneShortOfTheText", 20, -1, true, false},
+      {"InnerSizeBeyondTheOuterSpan", 20, 2, true, false},
+  };
+  return shapes;
+}
+
+/** A state's bytes with one size word changed as a shape says. */
+inline std::vector<std::uint8_t> Reshaped(std::vector<std::uint8_t> state, const StateHeaderShape& shape)
+{
+  std::int32_t word = 0;
+  std::memcpy(&word, state.data() + shape.at, sizeof word);
+  word = shape.relative ? word + shape.value : shape.value;
+  std::memcpy(state.data() + shape.at, &word, sizeof word);
+  return state;
 }
 
 /** Puts an input at a path: its bytes, or a FIFO. */

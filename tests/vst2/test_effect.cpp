@@ -13,7 +13,7 @@ iplug::PluginConfig Config()
 {
   iplug::PluginConfig c;
   c.nParams = TestEffect::kNumParams;
-  c.nPresets = 1;
+  c.nPresets = TestEffect::sPrograms;
   c.channelIOStr = "1.1-1 2.2-2";
   c.pluginName = TestEffect::kName;
   c.productName = TestEffect::kProduct;

@@ -29,6 +29,8 @@ public:
 
   /** Whether the next effects clear their editor after the base was built, as a settings file can. */
   static inline std::atomic<bool> sClearUIInConstructor{false};
+  /** How many programs (preset slots) the next effects have. */
+  static inline std::atomic<int> sPrograms{1};
   /** Effects alive now. */
   static inline std::atomic<int> sLive{0};
 

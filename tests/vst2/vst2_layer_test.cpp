@@ -71,7 +71,11 @@ protected:
     effect = MakeTestEffect(host);
     ASSERT_TRUE(effect);
   }
-  void TearDown() override { TestEffect::sClearUIInConstructor = false; }
+  void TearDown() override
+  {
+    TestEffect::sClearUIInConstructor = false;
+    TestEffect::sPrograms = 1;
+  }
 
   /** Opened, set up at 48 kHz and resumed. */
   void Start()
@@ -262,6 +266,152 @@ TEST_F(Vst2Layer, CallsToTheHostWaitForADispatcherCallOnTheUIThread)
   EXPECT_EQ(effect->latency(), 256);
   for (size_t i = 1; i < calls.size(); ++i) EXPECT_EQ(calls[i].index, 1);
   EXPECT_FLOAT_EQ(calls[2].opt, 0.5f);
+}
+
+// Values the plug-in changed itself
+
+/** A way the parameters change to those of a saved state, and whether the host must hear of each. */
+struct ValueChange
+{
+  const char* name;
+  void (*change)(Effect& effect, TestEffect& plugin, const std::vector<std::uint8_t>& saved);
+  bool told;
+};
+
+void PrintTo(const ValueChange& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class Vst2ValueChanges : public Vst2Layer, public ::testing::WithParamInterface<ValueChange>
+{
+};
+
+// Parameters 0 and 2 of the saved state differ from those the host knows, 1 and 3 are the same. The
+// host hears of exactly the two, with their new values, on the thread that opened the effect and
+// after the change, and then that values changed.
+TEST_P(Vst2ValueChanges, TellTheHostEachValueItDoesNotKnow)
+{
+  TestEffect::sPrograms = 2;
+  effect = MakeTestEffect(host);
+  effect->open();
+  effect->setParameter(0, 0.25f);
+  effect->setParameter(2, 0.75f);
+  const auto saved = effect->getChunk();
+  effect->setParameter(0, 0.5f);
+  effect->setParameter(2, 0.5f);
+  host.clearCalls();
+
+  GetParam().change(*effect, Plugin(), saved);
+  effect->dispatch(effEditIdle);
+  const auto calls = host.calls();
+  EXPECT_EQ(effect->getParameter(0), 0.25f);
+  EXPECT_EQ(effect->getParameter(2), 0.75f);
+  if (!GetParam().told)
+  {
+    EXPECT_TRUE(calls.empty()) << calls.size() << " calls, the first " << calls.front().opcode;
+    return;
+  }
+  ASSERT_EQ(calls.size(), 3u);
+  for (const HostCall& call : calls) EXPECT_EQ(call.thread, effect->openedOn());
+  EXPECT_EQ(calls[0].opcode, audioMasterAutomate);
+  EXPECT_EQ(calls[0].index, 0);
+  EXPECT_EQ(calls[0].opt, 0.25f);
+  EXPECT_EQ(calls[1].opcode, audioMasterAutomate);
+  EXPECT_EQ(calls[1].index, 2);
+  EXPECT_EQ(calls[1].opt, 0.75f);
+  EXPECT_EQ(calls[2].opcode, audioMasterUpdateDisplay);
+}
+
+/** Puts a state into a preset slot, as the plug-in's preset lists do. */
+void IntoSlot(TestEffect& plugin, int slot, const std::vector<std::uint8_t>& state)
+{
+  iplug::IPreset& preset = *plugin.GetPreset(slot);
+  preset.mChunk.Clear();
+  preset.mChunk.Put(state.data(), int(state.size()));
+  preset.mInitialized = true;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Vst2ValueChanges,
+    ::testing::Values(
+        // A preset recalled from the editor on another thread is told on the UI thread, not before.
+        ValueChange{"APresetThePluginRecalls",
+                    [](Effect& fx, TestEffect& plugin, const std::vector<std::uint8_t>& saved)
+                    {
+                      std::thread(
+                          [&]
+                          {
+                            IntoSlot(plugin, 0, saved);
+                            plugin.RecallPreset(0);
+                            plugin.InformHostOfAllParams();
+                          })
+                          .join();
+                      EXPECT_TRUE(fx.host().calls().empty());
+                    },
+                    true},
+        ValueChange{"AProgramTheHostChose",
+                    [](Effect& fx, TestEffect& plugin, const std::vector<std::uint8_t>& saved)
+                    {
+                      IntoSlot(plugin, 1, saved);
+                      fx.dispatch(effSetProgram, 0, 1);
+                    },
+                    true},
+        ValueChange{"AProgramChunk",
+                    [](Effect& fx, TestEffect&, const std::vector<std::uint8_t>& saved)
+                    { EXPECT_TRUE(fx.setChunk(saved, true)); },
+                    true},
+        // The host keeps the values of the project it restores.
+        ValueChange{"ABankChunk",
+                    [](Effect& fx, TestEffect& plugin, const std::vector<std::uint8_t>& saved)
+                    {
+                      EXPECT_TRUE(fx.setChunk(saved, false));
+                      fx.dispatch(effEditIdle);
+                      EXPECT_TRUE(fx.host().calls().empty());
+                      // Nor are its values told with a later change of the plug-in's own.
+                      plugin.InformHostOfAllParams();
+                      fx.dispatch(effEditIdle);
+                      const auto calls = fx.host().calls();
+                      ASSERT_EQ(calls.size(), 1u);
+                      EXPECT_EQ(calls[0].opcode, audioMasterUpdateDisplay);
+                      fx.host().clearCalls();
+                    },
+                    false},
+        // What the host set itself is not told back.
+        ValueChange{"TheHostsOwnValues",
+                    [](Effect& fx, TestEffect& plugin, const std::vector<std::uint8_t>&)
+                    {
+                      fx.setParameter(0, 0.25f);
+                      fx.dispatch(effString2Parameter, 2, 0, const_cast<char*>("15005"));
+                      plugin.InformHostOfAllParams();
+                      fx.dispatch(effEditIdle);
+                      const auto calls = fx.host().calls();
+                      ASSERT_EQ(calls.size(), 1u);
+                      EXPECT_EQ(calls[0].opcode, audioMasterUpdateDisplay);
+                      fx.host().clearCalls();
+                    },
+                    false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// An edit from the editor and a recall in one delivery: the edited value is told once, by its edit.
+TEST_F(Vst2Layer, AValueAnEditTellsIsNotToldAgain)
+{
+  effect->open();
+  host.clearCalls();
+  Plugin().GetParam(0)->SetNormalized(0.25);
+  Plugin().GetParam(2)->SetNormalized(0.75);
+  Plugin().BeginHostEdit(0);
+  Plugin().SendParamToHost(0, 0.25);
+  Plugin().EndHostEdit(0);
+  Plugin().InformHostOfAllParams();
+  effect->dispatch(effEditIdle);
+  std::vector<std::pair<int32_t, int32_t>> told;
+  for (const HostCall& call : host.calls()) told.emplace_back(call.opcode, call.index);
+  EXPECT_EQ(told, (std::vector<std::pair<int32_t, int32_t>>{{audioMasterBeginEdit, 0},
+                                                            {audioMasterAutomate, 0},
+                                                            {audioMasterEndEdit, 0},
+                                                            {audioMasterAutomate, 2},
+                                                            {audioMasterUpdateDisplay, 0}}));
 }
 
 TEST_F(Vst2Layer, AHostThatAnswersALatencyChangeBySuspendingAndResumingWorks)

@@ -142,6 +142,9 @@ private:
 
   void onHostCall(const HostCall& call)
   {
+    // The host's UI thread is the one that opened the effect: any other is a fault of the effect's.
+    if (loaded_.effect && call.thread != loaded_.effect->openedOn())
+      out_ << "call " << call.opcode << " from another thread" << std::endl;
     switch (call.opcode)
     {
     case audioMasterBeginEdit:
@@ -152,6 +155,9 @@ private:
       break;
     case audioMasterEndEdit:
       out_ << "edit end " << call.index << std::endl;
+      break;
+    case audioMasterUpdateDisplay:
+      out_ << "update display" << std::endl;
       break;
     case audioMasterSizeWindow:
       if (window_) window_->resize(call.index, static_cast<int>(call.value));

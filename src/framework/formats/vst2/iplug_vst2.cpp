@@ -4,8 +4,10 @@
 #include "framework/core/denormals.h"
 #include "framework/graphics/x11_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace iplug
 {
@@ -78,14 +80,19 @@ public:
       mPlug.mAEffect.initialDelay = mPlug.GetLatency();
       Call(vst2::audioMasterIOChanged);
     }
-    if (flags & HostCallQueue::kRestartParamValues) Call(vst2::audioMasterUpdateDisplay);
+    // Told once the edits of this delivery are: a value an edit tells is not told twice.
+    if (flags & HostCallQueue::kRestartParamValues) mValuesChanged = true;
   }
   void BeginEdit(int paramIdx) override { Call(vst2::audioMasterBeginEdit, paramIdx); }
   void PerformEdit(int paramIdx, double normalized) override
   {
-    Call(vst2::audioMasterAutomate, paramIdx, static_cast<float>(normalized));
+    const float value = static_cast<float>(normalized);
+    mPlug.mHostValues[static_cast<size_t>(paramIdx)].store(value, std::memory_order_relaxed);
+    Call(vst2::audioMasterAutomate, paramIdx, value);
   }
   void EndEdit(int paramIdx) override { Call(vst2::audioMasterEndEdit, paramIdx); }
+
+  bool TakeValuesChanged() { return std::exchange(mValuesChanged, false); }
 
 private:
   // A host that closed the effect meanwhile hears nothing more of it.
@@ -95,12 +102,14 @@ private:
   }
 
   IPlugVST2& mPlug;
+  bool mValuesChanged = false;
 };
 
 IPlugVST2::IPlugVST2(const PluginConfig& config, const InstanceInfo& info)
     : IPlugAPIBase(config, kAPIVST2), IPlugProcessor(config), mHostCallback(CallbackOf(info)),
       mPlugType(config.plugType), mUIThread(std::this_thread::get_id()), mHostSampleRate(GetSampleRate()),
-      mHostBlockSize(GetBlockSize()), mConnectedIn(MaxNChannels(0)), mConnectedOut(MaxNChannels(1))
+      mHostBlockSize(GetBlockSize()), mConnectedIn(MaxNChannels(0)), mConnectedOut(MaxNChannels(1)),
+      mHostValues(std::make_unique<std::atomic<float>[]>(static_cast<size_t>(std::max(NParams(), 0))))
 {
   // Everything else, the fields for the host included, stays zero.
   vst2::AEffect& e = mAEffect;
@@ -208,6 +217,8 @@ void IPlugVST2::Open()
     const ParamChangeGate::Write batch(ParamChanges());
     for (int i = 0; i < NParams(); ++i) OnParamChange(i, kSourceReset, -1);
   }
+  // The host reads the values of an effect it opened.
+  HostKnowsAllValues();
   StartUITimerThread();
 }
 
@@ -238,13 +249,40 @@ void IPlugVST2::DeliverHostCalls()
   mDelivering = true;
   HostCallSink sink(*this);
   for (int round = 0; round < kMaxDeliveryRounds && !mClosePending && HostCalls().Pending(); ++round)
+  {
     HostCalls().Deliver(sink);
+    if (sink.TakeValuesChanged()) TellChangedValues();
+  }
   if (mSizeWindowPending && !mClosePending)
   {
     mSizeWindowPending = false;
     CallHost(vst2::audioMasterSizeWindow, mToldW, mToldH);
   }
   mDelivering = false;
+}
+
+void IPlugVST2::HostKnowsValue(int index)
+{
+  if (const IParam* param = GetParam(index))
+    mHostValues[static_cast<size_t>(index)].store(static_cast<float>(param->GetNormalized()),
+                                                  std::memory_order_relaxed);
+}
+
+void IPlugVST2::HostKnowsAllValues()
+{
+  for (int i = 0; i < NParams(); ++i) HostKnowsValue(i);
+}
+
+void IPlugVST2::TellChangedValues()
+{
+  for (int i = 0; i < NParams() && !mClosePending; ++i)
+  {
+    const float value = static_cast<float>(GetParam(i)->GetNormalized());
+    // Exchanged before the call: a host that sets the parameter from inside it is not overwritten.
+    if (mHostValues[static_cast<size_t>(i)].exchange(value, std::memory_order_relaxed) != value)
+      CallHost(vst2::audioMasterAutomate, i, 0, nullptr, value);
+  }
+  if (!mClosePending) CallHost(vst2::audioMasterUpdateDisplay);
 }
 
 void IPlugVST2::ChangeLatency(int samples)
@@ -325,6 +363,7 @@ void IPlugVST2::SetParameterFromHost(int32_t index, float value)
   const ParamChangeGate::Write change(ParamChanges());
   const double before = param->Value();
   param->SetNormalized(value);
+  HostKnowsValue(index);
   if (param->Value() != before) OnParamChange(index, kSourceHost, -1);
 }
 

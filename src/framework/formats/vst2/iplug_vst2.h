@@ -28,6 +28,11 @@ class X11Window;
  * a dispatcher call on that thread (the editor's idle call included), with the object's work done and
  * no lock held; never from the audio thread or a thread of the library's. The periodic update runs
  * on the library's timer thread, which never calls the host.
+ *
+ * VST2 hosts do not read parameters again when told that values changed (audioMasterUpdateDisplay):
+ * after the plug-in changed parameters itself (a preset recalled, a program or a program chunk the host
+ * chose), each parameter whose value the host does not know yet is told with audioMasterAutomate, as
+ * an edit is.
  */
 class IPlugVST2 : public IPlugAPIBase, public IPlugProcessor
 {
@@ -81,7 +86,12 @@ private:
   intptr_t ParameterProperties(int32_t index, vst2::VstParameterProperties* properties);
   intptr_t SetProgram(intptr_t program);
   intptr_t GetChunk(void** data);
-  intptr_t SetChunk(const void* data, intptr_t size);
+  intptr_t SetChunk(bool program, const void* data, intptr_t size);
+  /** The host set a parameter, or heard of its value: it knows the value the parameter holds now. */
+  void HostKnowsValue(int index);
+  void HostKnowsAllValues();
+  /** Tells the host each parameter whose value it does not know, then that values changed. */
+  void TellChangedValues();
   intptr_t PinProperties(bool input, int32_t index, vst2::VstPinProperties* properties) const;
   intptr_t CanDo(const char* what) const;
   intptr_t VendorSpecific(int32_t index, intptr_t value, void* ptr);
@@ -115,6 +125,9 @@ private:
   std::atomic<int> mConnectedIn;
   std::atomic<int> mConnectedOut;
   int mCurrentProgram = 0;
+  // Each parameter's normalised value as the host last knew it; written from any thread the host
+  // sets parameters on, compared on the UI thread.
+  std::unique_ptr<std::atomic<float>[]> mHostValues;
   // The last state handed to the host; it stays valid until the next request or the end.
   IChunkBuffer mHostChunk;
   std::unique_ptr<igraphics::X11Window> mEditorWindow;

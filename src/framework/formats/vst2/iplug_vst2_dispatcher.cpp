@@ -97,7 +97,7 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
   case effGetChunk:
     return GetChunk(static_cast<void**>(ptr));
   case effSetChunk:
-    return SetChunk(ptr, value);
+    return SetChunk(index != 0, ptr, value);
   case effGetInputProperties:
     return PinProperties(true, index, static_cast<VstPinProperties*>(ptr));
   case effGetOutputProperties:
@@ -168,6 +168,7 @@ intptr_t IPlugVST2::StringToParameter(int32_t index, const char* text)
   if (!param->StringToValue(copy.c_str(), value)) return 0;
   const ParamChangeGate::Write change(ParamChanges());
   param->Set(value);
+  HostKnowsValue(index);
   OnParamChange(index, kSourceHost, -1);
   return 1;
 }
@@ -198,8 +199,12 @@ intptr_t IPlugVST2::SetProgram(intptr_t program)
   const IPreset* preset = GetPreset(mCurrentProgram);
   if (preset && preset->mInitialized && preset->mChunk.Size() > 0)
   {
-    const ParamChangeGate::Write batch(ParamChanges());
-    ReadState(preset->mChunk, 0);
+    {
+      const ParamChangeGate::Write batch(ParamChanges());
+      ReadState(preset->mChunk, 0);
+    }
+    // Hosts do not read the values of the program they chose again.
+    InformHostOfAllParams();
   }
   return 0;
 }
@@ -214,16 +219,27 @@ intptr_t IPlugVST2::GetChunk(void** data)
   return mHostChunk.Size();
 }
 
-intptr_t IPlugVST2::SetChunk(const void* data, intptr_t size)
+intptr_t IPlugVST2::SetChunk(bool program, const void* data, intptr_t size)
 {
   if (size < 0 || size > kMaxStateBytes || (size > 0 && !data)) return 0;
   if (size == 0) return 1; // nothing saved, nothing to restore
   IChunkBuffer chunk;
   chunk.Put(data, static_cast<int>(size));
-  // The whole state is one change: the audio side sees all of it or none.
-  const ParamChangeGate::Write batch(ParamChanges());
-  // A chunk the plug-in does not take changes nothing and is reported as not restored.
-  return RestoreState(chunk) ? 1 : 0;
+  bool restored = false;
+  {
+    // The whole state is one change: the audio side sees all of it or none.
+    const ParamChangeGate::Write batch(ParamChanges());
+    // A chunk the plug-in does not take changes nothing and is reported as not restored.
+    restored = RestoreState(chunk);
+  }
+  if (!restored) return 0;
+  // A bank restores the host's own project, whose values the host keeps beside it. A program is a
+  // preset the host loads (Ardour's own presets are program chunks), whose values it does not read.
+  if (program)
+    InformHostOfAllParams();
+  else
+    HostKnowsAllValues();
+  return 1;
 }
 
 intptr_t IPlugVST2::PinProperties(bool input, int32_t index, vst2::VstPinProperties* properties) const
