@@ -671,13 +671,29 @@ TEST_F(Vst2Layer, ParameterPropertiesCarryTheWholeName)
   EXPECT_EQ(effect->dispatch(effGetParameterProperties, TestEffect::kNumParams, 0, &p), 0);
 }
 
-TEST_F(Vst2Layer, ProgramNamesAreKeptWithinTheirSize)
+TEST_F(Vst2Layer, ProgramNamesAreKeptWithinTheirSizeAndDrawable)
 {
-  char longName[] = "A program name far longer than twenty-four bytes";
-  effect->dispatch(effSetProgramName, 0, 0, longName);
-  char name[kProgNameSize] = {};
-  effect->dispatch(effGetProgramName, 0, 0, name);
-  EXPECT_EQ(std::string(name), std::string(longName, kProgNameSize - 1));
+  struct Case
+  {
+    const char* set;
+    const char* got; // what the host reads back
+  };
+  const Case cases[] = {
+      {"A program name far longer than twenty-four bytes", "A program name far longe"},
+      // 23 ASCII bytes, then a two-byte letter that would end past byte 24.
+      {"Leise Uebergaenge im Ge\xc3\xa9sang", "Leise Uebergaenge im Ge"},
+      // Bytes that are no UTF-8 are replaced, not kept.
+      {"Bad \xff\xfe bytes", "Bad \xef\xbf\xbd\xef\xbf\xbd bytes"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.set);
+    std::string set = c.set;
+    effect->dispatch(effSetProgramName, 0, 0, set.data());
+    char name[kProgNameSize] = {};
+    effect->dispatch(effGetProgramName, 0, 0, name);
+    EXPECT_EQ(std::string(name), c.got);
+  }
 }
 
 // Pins, can-dos and the gain reduction

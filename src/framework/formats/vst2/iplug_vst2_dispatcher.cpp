@@ -2,6 +2,7 @@
 #include "framework/formats/vst2/iplug_vst2.h"
 
 #include "framework/core/plugin_config.h"
+#include "framework/core/text_encoding.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,15 +20,13 @@ constexpr intptr_t kPresonusVendorID = FourCharCode("PreS");
 constexpr intptr_t kPresonusGetGainReductionDb = FourCharCode("GRdB");
 constexpr const char* kCanDoGainReductionInfo = "supportsGainReductionInfo";
 
-/** Copies text into a host buffer of `size` bytes, zero included, cut at a character boundary. */
+/** Copies text into a host buffer of `size` bytes, zero included, cut between characters. */
 void CopyText(char* dst, int size, std::string_view text)
 {
   if (!dst || size <= 0) return;
-  size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-  if (n < text.size())
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(dst, text.data(), n);
-  dst[n] = '\0';
+  const std::string_view cut = CutAtCharacter(text, static_cast<size_t>(size - 1));
+  std::memcpy(dst, cut.data(), cut.size());
+  dst[cut.size()] = '\0';
 }
 
 /** A host's text, read no further than `maxSize` bytes. */
@@ -52,7 +51,7 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
     return mCurrentProgram;
   case effSetProgramName:
     if (IPreset* preset = GetPreset(mCurrentProgram); preset && ptr)
-      preset->mName = std::string(HostText(static_cast<const char*>(ptr), kProgNameSize - 1));
+      preset->SetName(HostText(static_cast<const char*>(ptr), kProgNameSize - 1));
     return 0;
   case effGetProgramName:
     if (const IPreset* preset = GetPreset(mCurrentProgram))
