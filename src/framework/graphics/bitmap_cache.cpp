@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace iplug::igraphics
@@ -36,11 +39,46 @@ std::size_t PixelCount(const EmbeddedResource& r)
   return be32(16) * be32(20);
 }
 
+/** Gives back the pages that hold nothing but the resource's bytes; they must be mapped read-only
+    from a file, which they are read from again at their next use. */
+void DropFilePages(const EmbeddedResource& r)
+{
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto at = reinterpret_cast<std::uintptr_t>(r.data);
+  const std::uintptr_t begin = (at + page - 1) / page * page;
+  const std::uintptr_t end = (at + r.size) / page * page;
+  if (page > 0 && end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 } // namespace
+
+BitmapCache::Holder::Holder(BitmapCache& cache) : mCache(&cache)
+{
+  mCache->AddHolder();
+}
+
+BitmapCache::Holder& BitmapCache::Holder::operator=(Holder&& other) noexcept
+{
+  if (this != &other)
+  {
+    Reset();
+    mCache = std::exchange(other.mCache, nullptr);
+  }
+  return *this;
+}
+
+void BitmapCache::Holder::Reset()
+{
+  if (mCache) std::exchange(mCache, nullptr)->RemoveHolder();
+}
+
+BitmapCache::BitmapCache(Source source) : mSource(source), mRelease([this] { ReleaseWhenDue(); }) {}
+
+BitmapCache::~BitmapCache() = default;
 
 BitmapCache& BitmapCache::Library()
 {
-  static BitmapCache cache;
+  static BitmapCache cache(Source::kLibraryFile);
   return cache;
 }
 
@@ -54,7 +92,9 @@ std::shared_ptr<const BitmapImage> BitmapCache::Get(ResourceTable table, const E
   if (found != mImages.end()) return found->second;
   // Not a PNG of the table: decoded alone.
   ++mDecodes;
-  return mImages.emplace(KeyOf(resource), DecodePNG(resource.data, resource.size)).first->second;
+  std::shared_ptr<const BitmapImage> image = DecodePNG(resource.data, resource.size);
+  if (mSource == Source::kLibraryFile) DropFilePages(resource);
+  return mImages.emplace(KeyOf(resource), std::move(image)).first->second;
 }
 
 void BitmapCache::DecodeMissing(ResourceTable table)
@@ -69,20 +109,25 @@ void BitmapCache::DecodeMissing(ResourceTable table)
   struct Work
   {
     const std::vector<const EmbeddedResource*>& jobs;
+    const bool dropFilePages;
     std::vector<std::shared_ptr<const BitmapImage>> images;
     std::atomic<std::size_t> next{0};
 
     void Run()
     {
       for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < jobs.size();)
+      {
         images[i] = DecodePNG(jobs[i]->data, jobs[i]->size);
+        // The PNG's bytes are not read again until the next decoding.
+        if (dropFilePages) DropFilePages(*jobs[i]);
+      }
     }
     static void* RunOn(void* work)
     {
       static_cast<Work*>(work)->Run();
       return nullptr;
     }
-  } work{jobs, std::vector<std::shared_ptr<const BitmapImage>>(jobs.size())};
+  } work{jobs, mSource == Source::kLibraryFile, std::vector<std::shared_ptr<const BitmapImage>>(jobs.size())};
 
   // A thread that cannot be started leaves its share to the others.
   const unsigned wanted =
@@ -113,6 +158,50 @@ int BitmapCache::Decodes() const
 {
   const std::lock_guard<std::mutex> lock(mMutex);
   return mDecodes;
+}
+
+void BitmapCache::SetReleaseDelay(std::chrono::milliseconds delay)
+{
+  const std::lock_guard<std::mutex> lock(mMutex);
+  mReleaseDelay = delay;
+}
+
+void BitmapCache::ReleaseUnheld()
+{
+  const std::lock_guard<std::mutex> lock(mMutex);
+  if (mHolders > 0) return;
+  mRelease.Disarm();
+  DropImages();
+}
+
+void BitmapCache::AddHolder()
+{
+  const std::lock_guard<std::mutex> lock(mMutex);
+  ++mHolders;
+  // What failed to decode (memory may have been short) is decoded again by the next load.
+  std::erase_if(mImages, [](const auto& entry) { return entry.second == nullptr; });
+}
+
+void BitmapCache::RemoveHolder()
+{
+  const std::lock_guard<std::mutex> lock(mMutex);
+  if (--mHolders > 0) return;
+  mReleaseDue = DelayedCall::Clock::now() + mReleaseDelay;
+  if (!mRelease.Arm(mReleaseDelay)) DropImages();
+}
+
+void BitmapCache::ReleaseWhenDue()
+{
+  const std::lock_guard<std::mutex> lock(mMutex);
+  // A holder that came and went meanwhile has armed the release again, for later.
+  if (mHolders == 0 && DelayedCall::Clock::now() >= mReleaseDue) DropImages();
+}
+
+void BitmapCache::DropImages()
+{
+  // Freed under the lock: a context that loads meanwhile waits and decodes anew, rather than holding
+  // both sets at once.
+  mImages.clear();
 }
 
 } // namespace iplug::igraphics
