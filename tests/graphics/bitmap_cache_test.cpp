@@ -182,6 +182,24 @@ TEST(BitmapCache, ImagesGoOnceNoContextHeldTheCacheForTheReleaseDelay)
   EXPECT_EQ(cairo_surface_status(kept.Image()->Surface()), CAIRO_STATUS_SUCCESS);
 }
 
+TEST(BitmapCache, AContextThatCameBackBeforeTheReleaseKeepsTheImagesPastIt)
+{
+  const TestResources resources = Artwork();
+  BitmapCache cache;
+  cache.SetReleaseDelay(100ms);
+  {
+    // Its close sets the release going.
+    Context gone(resources, &cache);
+    ASSERT_TRUE(gone.graphics->LoadBitmapResource("knob.png").IsValid());
+  }
+  Context back(resources, &cache);
+  const IBitmapHandle shown = back.graphics->LoadBitmapResource("knob.png");
+  // Well past the time the release was set for.
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GT(cache.Bytes(), 0u) << "the images went while a context held the cache";
+  EXPECT_EQ(back.graphics->LoadBitmapResource("knob.png").Image(), shown.Image());
+}
+
 TEST(BitmapCache, AFailedDecodingIsTriedAgainWhenAContextHoldsTheCacheAnew)
 {
   TestResources resources = Artwork();
