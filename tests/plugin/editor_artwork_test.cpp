@@ -154,13 +154,21 @@ TEST_F(EditorArtwork, ThePNGDataCarriedInTheLibraryIsNotKeptInMemoryOnceDecoded)
   PluginPtr plugin = MakePlugin();
   ASSERT_NE(plugin->OpenEditor(), nullptr);
   int pngs = 0;
+  int pages = 0;
+  int present = 0;
   for (const iplug::EmbeddedResource& r : EditorResources())
   {
     if (!std::string_view(r.name).ends_with(".png")) continue;
     ++pngs;
-    EXPECT_EQ(PresentPages(r.data, r.size), 0) << r.name;
+    pages += int(r.size / std::size_t(sysconf(_SC_PAGESIZE)));
+    const int n = PresentPages(r.data, r.size);
+    ASSERT_GE(n, 0) << "the process's page map cannot be read";
+    present += n;
   }
   EXPECT_EQ(pngs, kLayoutBitmaps);
+  ASSERT_GT(pages, 1000);
+  // A read next to the data (of a font) maps a few of its pages again.
+  EXPECT_LT(present, pages / 20) << present << " of " << pages << " pages of PNG data in memory";
   plugin->CloseEditor();
 }
 
