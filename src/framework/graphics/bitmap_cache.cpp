@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <pthread.h>
+#include <span>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
@@ -39,15 +40,33 @@ std::size_t PixelCount(const EmbeddedResource& r)
   return be32(16) * be32(20);
 }
 
-/** Gives back the pages that hold nothing but the resource's bytes; they must be mapped read-only
-    from a file, which they are read from again at their next use. */
-void DropFilePages(const EmbeddedResource& r)
+/**
+ * Gives back the pages that hold nothing but the resources' bytes, mapped read-only from the
+ * library's file: their next use reads them from the file again. The range is kept out of huge
+ * mappings first: one laid over it would map all of its pages again.
+ */
+void DropFilePages(std::span<const EmbeddedResource* const> resources)
 {
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto at = reinterpret_cast<std::uintptr_t>(r.data);
-  const std::uintptr_t begin = (at + page - 1) / page * page;
-  const std::uintptr_t end = (at + r.size) / page * page;
-  if (page > 0 && end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+  if (resources.empty() || page == 0) return;
+  const auto startOf = [](const EmbeddedResource* r) { return reinterpret_cast<std::uintptr_t>(r->data); };
+  const auto endOf = [&](const EmbeddedResource* r) { return startOf(r) + r->size; };
+  std::uintptr_t first = startOf(resources.front());
+  std::uintptr_t last = endOf(resources.front());
+  for (const EmbeddedResource* r : resources)
+  {
+    first = std::min(first, startOf(r));
+    last = std::max(last, endOf(r));
+  }
+  first = first / page * page;
+  last = (last + page - 1) / page * page;
+  madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
+  for (const EmbeddedResource* r : resources)
+  {
+    const std::uintptr_t begin = (startOf(r) + page - 1) / page * page;
+    const std::uintptr_t end = endOf(r) / page * page;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+  }
 }
 
 } // namespace
@@ -93,7 +112,11 @@ std::shared_ptr<const BitmapImage> BitmapCache::Get(ResourceTable table, const E
   // Not a PNG of the table: decoded alone.
   ++mDecodes;
   std::shared_ptr<const BitmapImage> image = DecodePNG(resource.data, resource.size);
-  if (mSource == Source::kLibraryFile) DropFilePages(resource);
+  if (mSource == Source::kLibraryFile)
+  {
+    const EmbeddedResource* const decoded[] = {&resource};
+    DropFilePages(decoded);
+  }
   return mImages.emplace(KeyOf(resource), std::move(image)).first->second;
 }
 
@@ -109,25 +132,20 @@ void BitmapCache::DecodeMissing(ResourceTable table)
   struct Work
   {
     const std::vector<const EmbeddedResource*>& jobs;
-    const bool dropFilePages;
     std::vector<std::shared_ptr<const BitmapImage>> images;
     std::atomic<std::size_t> next{0};
 
     void Run()
     {
       for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < jobs.size();)
-      {
         images[i] = DecodePNG(jobs[i]->data, jobs[i]->size);
-        // The PNG's bytes are not read again until the next decoding.
-        if (dropFilePages) DropFilePages(*jobs[i]);
-      }
     }
     static void* RunOn(void* work)
     {
       static_cast<Work*>(work)->Run();
       return nullptr;
     }
-  } work{jobs, mSource == Source::kLibraryFile, std::vector<std::shared_ptr<const BitmapImage>>(jobs.size())};
+  } work{jobs, std::vector<std::shared_ptr<const BitmapImage>>(jobs.size())};
 
   // A thread that cannot be started leaves its share to the others.
   const unsigned wanted =
@@ -137,6 +155,9 @@ void BitmapCache::DecodeMissing(ResourceTable table)
     if (pthread_t id; pthread_create(&id, nullptr, &Work::RunOn, &work) == 0) helpers.push_back(id);
   work.Run();
   for (const pthread_t id : helpers) pthread_join(id, nullptr);
+  // The PNGs' bytes are not read again until the next decoding. Given back once all are decoded: a
+  // read of one maps the pages around it again.
+  if (mSource == Source::kLibraryFile) DropFilePages(jobs);
   std::vector<std::shared_ptr<const BitmapImage>>& images = work.images;
 
   for (std::size_t i = 0; i < jobs.size(); ++i) mImages.emplace(KeyOf(*jobs[i]), std::move(images[i]));
