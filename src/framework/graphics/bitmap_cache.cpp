@@ -97,7 +97,9 @@ BitmapCache::~BitmapCache() = default;
 
 BitmapCache& BitmapCache::Library()
 {
-  static BitmapCache cache(Source::kLibraryFile);
+  // Never destroyed: a host may remove the last instance, which lets the artwork go, while the
+  // process's static objects are being destroyed at its exit.
+  static BitmapCache& cache = *new BitmapCache(Source::kLibraryFile);
   return cache;
 }
 

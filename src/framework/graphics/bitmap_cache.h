@@ -72,7 +72,8 @@ public:
   /** Lets the images go now unless a holder keeps them. */
   void ReleaseUnheld();
 
-  /** The cache of the tables built into this library: their bytes live as long as it does. */
+  /** The cache of the tables built into this library: their bytes live as long as it does. It lives
+      as long as the process. */
   static BitmapCache& Library();
 
 private:

@@ -1,49 +1,43 @@
 #include "framework/graphics/delayed_call.h"
 
+#include <pthread.h>
+
 namespace iplug::igraphics
 {
 
 DelayedCall::~DelayedCall()
 {
-  bool started = false;
-  {
-    const std::lock_guard lock(mMutex);
-    mStopping = true;
-    mDue.reset();
-    started = mStarted;
-  }
+  std::unique_lock lock(mMutex);
+  mStopping = true;
+  mDue.reset();
   mWake.notify_all();
-  if (started) pthread_join(mThread, nullptr);
+  mEnded.wait(lock, [this] { return !mRunning; });
 }
 
 bool DelayedCall::Arm(Clock::duration delay)
 {
+  const std::lock_guard lock(mMutex);
+  if (mStopping) return false;
+  mDue = Clock::now() + delay;
+  if (mRunning)
   {
-    const std::lock_guard lock(mMutex);
-    if (mStopping) return false;
-    mDue = Clock::now() + delay;
-    if (!mRunning)
-    {
-      // A thread that found nothing to wait for has left its loop and only ends now.
-      if (mStarted) pthread_join(mThread, nullptr);
-      mStarted = mRunning = pthread_create(&mThread, nullptr, &DelayedCall::Run, this) == 0;
-      if (!mRunning)
-      {
-        mDue.reset();
-        return false;
-      }
-    }
+    mWake.notify_all();
+    return true;
   }
-  mWake.notify_all();
-  return true;
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_t thread;
+  mRunning = pthread_create(&thread, &attributes, &DelayedCall::Run, this) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!mRunning) mDue.reset();
+  return mRunning;
 }
 
 void DelayedCall::Disarm()
 {
-  {
-    const std::lock_guard lock(mMutex);
-    mDue.reset();
-  }
+  const std::lock_guard lock(mMutex);
+  mDue.reset();
   mWake.notify_all();
 }
 
@@ -68,7 +62,9 @@ void DelayedCall::Loop()
     mCall();
     lock.lock();
   }
+  // The last touch of this object: a destructor waiting for it may go on once the lock is free.
   mRunning = false;
+  mEnded.notify_all();
 }
 
 } // namespace iplug::igraphics

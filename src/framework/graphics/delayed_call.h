@@ -5,14 +5,14 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <pthread.h>
 
 namespace iplug::igraphics
 {
 
 /**
  * Runs a function once a delay has passed since it was last armed, on a thread of its own that runs
- * only while it is armed. The function runs without this object's lock held; it may arm it again.
+ * only while it is armed (detached: nothing is left to join once it ends). The function runs without
+ * this object's lock held; it may arm it again.
  */
 class DelayedCall
 {
@@ -37,11 +37,10 @@ private:
   std::function<void()> mCall;
   std::mutex mMutex;
   std::condition_variable mWake;
+  std::condition_variable mEnded;
   std::optional<Clock::time_point> mDue;
   bool mRunning = false; // the thread is in its loop
-  bool mStarted = false; // a thread was started and is not joined yet
   bool mStopping = false;
-  pthread_t mThread{};
 };
 
 } // namespace iplug::igraphics
