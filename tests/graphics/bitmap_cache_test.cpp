@@ -171,6 +171,9 @@ TEST(BitmapCache, ImagesGoOnceNoContextHeldTheCacheForTheReleaseDelay)
   BitmapCache cache;
   cache.SetReleaseDelay(10ms);
   IBitmapHandle kept;
+  // The second context comes and goes while the release the first one's close set is pending: the
+  // release then waits for the delay after the second.
+  for (int i = 0; i < 2; ++i)
   {
     Context context(resources, &cache);
     kept = context.graphics->LoadBitmapResource("knob.png", 2);
