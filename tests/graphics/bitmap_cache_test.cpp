@@ -169,7 +169,7 @@ TEST(BitmapCache, ImagesGoOnceNoContextHeldTheCacheForTheReleaseDelay)
 {
   const TestResources resources = Artwork();
   BitmapCache cache;
-  cache.SetReleaseDelay(10ms);
+  cache.SetReleaseDelay(200ms);
   IBitmapHandle kept;
   // The second context comes and goes while the release the first one's close set is pending: the
   // release then waits for the delay after the second.
