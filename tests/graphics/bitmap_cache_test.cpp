@@ -171,10 +171,11 @@ TEST(BitmapCache, ImagesGoOnceNoContextHeldTheCacheForTheReleaseDelay)
   BitmapCache cache;
   cache.SetReleaseDelay(200ms);
   IBitmapHandle kept;
-  // The second context comes and goes while the release the first one's close set is pending: the
-  // release then waits for the delay after the second.
+  // The second context comes and goes halfway through the delay the first one's close set going:
+  // the release then comes a delay after the second.
   for (int i = 0; i < 2; ++i)
   {
+    if (i > 0) std::this_thread::sleep_for(100ms);
     Context context(resources, &cache);
     kept = context.graphics->LoadBitmapResource("knob.png", 2);
     ASSERT_GT(cache.Bytes(), 0u);
