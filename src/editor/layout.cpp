@@ -81,8 +81,9 @@ IGraphics* Ferrolun2::CreateEditorGraphics()
 {
   // The framework owns the context it is handed.
   auto* graphics = new IGraphics(*this, kWidth, kHeight, kFPS, static_cast<float>(mGUIScale.Get()));
-  // The artwork is decoded once for every editor of every instance in the process.
-  graphics->SetResources(ferrolun2::EditorResources(), &BitmapCache::Library());
+  // The artwork and the font faces are shared by every editor of every instance in the process; the
+  // artwork is decoded again after it was let go while no editor was open.
+  graphics->SetResources(ferrolun2::EditorResources(), &BitmapCache::Library(), &FontFaces::Library());
   return graphics;
 }
 

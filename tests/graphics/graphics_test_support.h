@@ -32,6 +32,8 @@ public:
   TestResources() { mEntries.reserve(64); }
   void Add(const std::string& name, std::vector<unsigned char> bytes);
   iplug::ResourceTable Table() const { return mEntries; }
+  /** The bytes of the resource added at that position, to change in place (never to resize). */
+  std::vector<unsigned char>& Bytes(std::size_t index) { return mBytes[index]; }
 
 private:
   std::deque<std::string> mNames;

@@ -4,7 +4,13 @@
 //   FirstOpenInProcess  the first open of the process: one sample per run (artwork not decoded yet);
 //                       held_MB is what the process keeps of it once the editor is closed again
 //   ReopenSameInstance  a later open of the same plug-in instance
-//   OpenNewInstance     the first open of another instance in the same process
+//   OpenNewInstance     the first open of another instance in the same process, while one stays
+//   OpenCloseCycles     100 opens and closes of one instance after its first: growth_MB is what the
+//                       process grew by over them
+//   ArtworkRelease      what the process holds (MB): with the editor open, just after closing it, once
+//                       the artwork was let go (released_after_s after the close), and just after the
+//                       last instance went (the artwork decoded again before)
+//   OpenAfterLastInstanceWent  an open that decodes the artwork again: no instance was left before
 #include "host_window/x11_host_window.h"
 #include "vst3host/host_context.h"
 #include "vst3host/instance.h"
@@ -22,6 +28,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -156,6 +163,8 @@ BENCHMARK(ReopenSameInstance)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OpenNewInstance(benchmark::State& state)
 {
+  // The artwork goes with the last instance: another one stays, as in a host's session.
+  const auto resident = Host().newInstance();
   for (auto _ : state)
   {
     state.PauseTiming();
@@ -169,6 +178,64 @@ void OpenNewInstance(benchmark::State& state)
   }
 }
 BENCHMARK(OpenNewInstance)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OpenCloseCycles(benchmark::State& state)
+{
+  auto instance = Host().newInstance();
+  Open(state, *instance);
+  Host().close();
+  const double before = ResidentMB();
+  for (auto _ : state)
+  {
+    Open(state, *instance);
+    Host().close();
+  }
+  state.counters["growth_MB"] = ResidentMB() - before;
+}
+BENCHMARK(OpenCloseCycles)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ArtworkRelease(benchmark::State& state)
+{
+  // The artwork of the panel takes tens of megabytes; the release is seen when most of it is gone.
+  constexpr double kArtworkMB = 50.0;
+  constexpr auto kDeadline = std::chrono::seconds(40);
+  for (auto _ : state)
+  {
+    auto instance = Host().newInstance();
+    Open(state, *instance);
+    state.counters["open_MB"] = ResidentMB();
+    Host().close();
+    const double closed = ResidentMB();
+    state.counters["closed_MB"] = closed;
+    const auto closedAt = std::chrono::steady_clock::now();
+    while (ResidentMB() > closed - kArtworkMB && std::chrono::steady_clock::now() - closedAt < kDeadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    state.counters["released_after_s"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - closedAt).count();
+    state.counters["released_MB"] = ResidentMB();
+    Open(state, *instance);
+    Host().close();
+    instance.reset();
+    state.counters["removed_MB"] = ResidentMB();
+  }
+}
+BENCHMARK(ArtworkRelease)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void OpenAfterLastInstanceWent(benchmark::State& state)
+{
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    auto instance = Host().newInstance();
+    state.ResumeTiming();
+    Open(state, *instance);
+    state.PauseTiming();
+    Host().close();
+    instance.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(OpenAfterLastInstanceWent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

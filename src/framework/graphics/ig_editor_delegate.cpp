@@ -1,14 +1,37 @@
 #include "framework/graphics/ig_editor_delegate.h"
 
+#include "framework/graphics/bitmap_cache.h"
 #include "framework/graphics/igraphics.h"
+
+#include <atomic>
 
 namespace iplug::igraphics
 {
 
-IGEditorDelegate::IGEditorDelegate(int nParams) : IEditorDelegate(nParams) {}
+namespace
+{
 
-// The derived plug-in is gone by now: the context goes without calling back into it.
-IGEditorDelegate::~IGEditorDelegate() = default;
+/** Editor delegates alive in the process: plug-in instances of this library. */
+std::atomic<int>& LiveDelegates()
+{
+  static std::atomic<int> count{0};
+  return count;
+}
+
+} // namespace
+
+IGEditorDelegate::IGEditorDelegate(int nParams) : IEditorDelegate(nParams)
+{
+  LiveDelegates().fetch_add(1, std::memory_order_relaxed);
+}
+
+IGEditorDelegate::~IGEditorDelegate()
+{
+  // The derived plug-in is gone by now: the context goes without calling back into it.
+  mGraphics.reset();
+  // No instance is left to open an editor soon: the library's artwork goes now, not after a delay.
+  if (LiveDelegates().fetch_sub(1, std::memory_order_acq_rel) == 1) BitmapCache::Library().ReleaseUnheld();
+}
 
 IGraphics* IGEditorDelegate::OpenEditor()
 {

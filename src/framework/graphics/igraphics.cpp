@@ -57,7 +57,8 @@ void AddDirtyRect(IRectList& rects, const IRect& r)
 IGraphics::IGraphics(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
     : mDelegate(dlg), mWidth(std::max(1, w)), mHeight(std::max(1, h)), mFPS(fps > 0 ? fps : 60),
       mDrawScale(ValidScale(scale, 1.f)), mOwnBitmaps(std::make_unique<BitmapCache>()),
-      mBitmaps(mOwnBitmaps.get()), mTooltip(std::make_unique<ITooltipControl>())
+      mBitmaps(mOwnBitmaps.get()), mOwnFonts(std::make_unique<FontFaces>(FontFaces::Bytes::kCopied)),
+      mFontFaces(mOwnFonts.get()), mTooltip(std::make_unique<ITooltipControl>())
 {
   // The limits are members declared after the scale: clamp once they are set.
   mDrawScale = std::clamp(mDrawScale, mMinScale, mMaxScale);
@@ -150,18 +151,31 @@ void IGraphics::SetScreenScale(float scale)
 
 // Resources -------------------------------------------------------------------------------------
 
-void IGraphics::SetResources(ResourceTable table, BitmapCache* sharedBitmaps)
+void IGraphics::SetResources(ResourceTable table, BitmapCache* sharedBitmaps, FontFaces* sharedFonts)
 {
   mResources = table;
   if (sharedBitmaps)
   {
+    mBitmapsHold = BitmapCache::Holder(*sharedBitmaps);
     mOwnBitmaps.reset();
     mBitmaps = sharedBitmaps;
   }
   else
   {
+    mBitmapsHold.Reset();
     mOwnBitmaps = std::make_unique<BitmapCache>();
     mBitmaps = mOwnBitmaps.get();
+  }
+  // Registered faces hold references of their own: they outlive a store replaced here.
+  if (sharedFonts)
+  {
+    mOwnFonts.reset();
+    mFontFaces = sharedFonts;
+  }
+  else
+  {
+    mOwnFonts = std::make_unique<FontFaces>(FontFaces::Bytes::kCopied);
+    mFontFaces = mOwnFonts.get();
   }
 }
 
@@ -181,8 +195,10 @@ IBitmapHandle IGraphics::LoadBitmapResource(const char* name, int nFrames, bool 
 
 bool IGraphics::RegisterFont(const char* fontID, const char* fileName)
 {
+  if (!fontID) return false;
+  if (mFonts.Has(fontID)) return true;
   const EmbeddedResource* res = FindResource(mResources, fileName ? fileName : "");
-  return fontID && res && mFonts.Register(fontID, res->data, res->size);
+  return res && mFonts.Register(fontID, mFontFaces->Get(*res));
 }
 
 // Controls --------------------------------------------------------------------------------------

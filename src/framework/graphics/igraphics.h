@@ -2,6 +2,7 @@
 
 #include "framework/graphics/bitmap_cache.h"
 #include "framework/graphics/embedded_resource.h"
+#include "framework/graphics/font_faces.h"
 #include "framework/graphics/font_registry.h"
 #include "framework/graphics/ibitmap.h"
 #include "framework/graphics/icontrol.h"
@@ -85,9 +86,11 @@ public:
 
   // Resources.
   /** The table the context loads its bitmaps and fonts from. With a shared cache, its bitmaps are
-      decoded once for every context that shares it (the table's bytes must outlive the cache);
-      without one, once for this context. */
-  void SetResources(ResourceTable table, BitmapCache* sharedBitmaps = nullptr);
+      decoded once for every context that shares it, and kept while one holds it (the table's bytes
+      must outlive the cache); without one, once for this context. Shared font faces likewise, read
+      from the table's bytes in place; without them, the context's own, read from copies. */
+  void SetResources(ResourceTable table, BitmapCache* sharedBitmaps = nullptr,
+                    FontFaces* sharedFonts = nullptr);
   /** The bitmap of that file name. Resources hold only the scale-2 variant ("name@2x.png", else
       "name" itself), which serves every target scale. An invalid handle when the resource is
       missing. */
@@ -249,6 +252,10 @@ private:
   ResourceTable mResources;
   std::unique_ptr<BitmapCache> mOwnBitmaps;
   BitmapCache* mBitmaps;
+  // Keeps a shared cache's images while the context lives; goes after the controls that show them.
+  BitmapCache::Holder mBitmapsHold;
+  std::unique_ptr<FontFaces> mOwnFonts;
+  FontFaces* mFontFaces;
   FontRegistry mFonts;
 
   std::vector<std::unique_ptr<IControl>> mControls;

@@ -1,31 +1,110 @@
 // PNG decoding through stb_image, kept to this file: its functions are static here and only PNG is
-// compiled in. Its large buffers ask the kernel for huge pages: an editor's artwork decodes to tens of
-// megabytes, and touching them page by page costs more than the decoding itself.
+// compiled in. Its large blocks are mappings of their own, unmapped when freed: an editor's artwork
+// decodes to tens of megabytes, which must go back to the system when the artwork goes (freed heap
+// blocks would stay with the process). The largest ask the kernel for huge pages: touching them page
+// by page costs more than the decoding itself.
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 
 namespace
 {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Smaller blocks come from the heap: a mapping costs a system call and a page at least.
+constexpr std::size_t kMapAtLeast = std::size_t(64) << 10;
+
+/** Before every block: what freeing it takes. Keeps the block 16-byte aligned, as malloc's are. */
+struct alignas(16) BlockHeader
+{
+  std::size_t size;   // bytes the decoder asked for
+  std::size_t mapped; // length of the mapping that holds header and block; 0: from the heap
+};
+
+void* BlockOf(BlockHeader* header)
+{
+  return header + 1;
+}
+
+BlockHeader* HeaderOf(void* block)
+{
+  return static_cast<BlockHeader*>(block) - 1;
+}
+
+/** A mapping of whole pages; of whole huge pages on a huge-page boundary when that large. */
+BlockHeader* MapBlock(std::size_t size)
+{
+  const std::size_t needed = size + sizeof(BlockHeader);
+  const std::size_t page = kHugePage <= needed ? kHugePage : std::size_t(4096);
+  const std::size_t length = (needed + page - 1) / page * page;
+  // The huge-page boundary: map a huge page more than needed and give back what lies outside.
+  const std::size_t slack = page == kHugePage ? kHugePage : 0;
+  void* raw = mmap(nullptr, length + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  auto* start = static_cast<unsigned char*>(raw);
+  if (slack)
+  {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(raw);
+    auto* aligned = start + ((kHugePage - at % kHugePage) % kHugePage);
+    if (aligned > start) munmap(start, std::size_t(aligned - start));
+    if (const std::size_t tail = std::size_t(start + length + slack - (aligned + length)); tail)
+      munmap(aligned + length, tail);
+    start = aligned;
+    madvise(start, length, MADV_HUGEPAGE);
+  }
+  auto* header = reinterpret_cast<BlockHeader*>(start);
+  *header = {size, length};
+  return header;
+}
 
 void* DecodeAlloc(std::size_t size)
 {
-  if (size < kHugePage) return std::malloc(size);
-  // Whole huge pages: the last one only partly used costs less than its tail in small pages would.
-  const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-  void* p = nullptr;
-  if (posix_memalign(&p, kHugePage, rounded) != 0) return nullptr;
-  madvise(p, rounded, MADV_HUGEPAGE);
-  return p;
+  if (size > SIZE_MAX / 2) return nullptr;
+  BlockHeader* header = nullptr;
+  if (size + sizeof(BlockHeader) >= kMapAtLeast)
+  {
+    header = MapBlock(size);
+  }
+  else if ((header = static_cast<BlockHeader*>(std::malloc(size + sizeof(BlockHeader)))))
+  {
+    *header = {size, 0};
+  }
+  return header ? BlockOf(header) : nullptr;
+}
+
+void DecodeFree(void* block)
+{
+  if (!block) return;
+  BlockHeader* header = HeaderOf(block);
+  if (header->mapped)
+    munmap(header, header->mapped);
+  else
+    std::free(header);
+}
+
+void* DecodeRealloc(void* block, std::size_t size)
+{
+  if (!block) return DecodeAlloc(size);
+  BlockHeader* header = HeaderOf(block);
+  if (header->mapped && size + sizeof(BlockHeader) <= header->mapped)
+  {
+    header->size = size;
+    return block;
+  }
+  void* moved = DecodeAlloc(size);
+  if (!moved) return nullptr;
+  std::memcpy(moved, block, header->size < size ? header->size : size);
+  DecodeFree(block);
+  return moved;
 }
 
 } // namespace
 
 #define STBI_MALLOC(size) DecodeAlloc(size)
-#define STBI_REALLOC(p, size) std::realloc(p, size)
-#define STBI_FREE(p) std::free(p)
+#define STBI_REALLOC(p, size) DecodeRealloc(p, size)
+#define STBI_FREE(p) DecodeFree(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
