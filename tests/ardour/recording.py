@@ -80,8 +80,9 @@ def read_recording(path, frames, label):
     count = int(f["out_of_range"])
     if count:
         when = "while rolling" if f["bad_rolling"] == "1" else "while the transport stood"
-        faults.append(f"{label}: {count} samples of the output not finite or beyond +-{f['bound']}; the first "
-                      f"at frame {f['bad_position']} ({when}), channel {f['bad_channel']}: {f['bad_value']}")
+        what = "1 sample" if count == 1 else f"{count} samples"
+        faults.append(f"{label}: {what} not finite or beyond +-{f['bound']}; the first at frame "
+                      f"{f['bad_position']} ({when}), channel {f['bad_channel']}: {f['bad_value']}")
     if int(f["first"]) != 0:
         faults.append(f"{label}: the roll started at frame {f['first']}, not 0")
     if int(f["jumps"]):
