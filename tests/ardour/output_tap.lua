@@ -33,7 +33,8 @@ local bound = 16.0
 
 -- The shared memory: a header of 32-bit words, then per kept channel its samples by position.
 local OUT_OF_RANGE = 0  -- samples not finite or beyond the bound, rolling or not
-local BAD_POSITION = 1  -- transport position of the first of them, -1 when none
+local BAD_POSITION = 1  -- transport position of the first of them (where the transport stood, when it
+                        -- did not roll), -1 when none
 local BAD_CHANNEL = 2   -- its channel, from 0
 local BAD_VALUE = 3     -- its value (a float)
 local BAD_ROLLING = 4   -- 1 when the transport rolled at that moment
@@ -75,7 +76,7 @@ local function scan (buffer, n_samples, start, channel, rolling)
 		if not (v >= -bound and v <= bound) then
 			local count = mem:atomic_get_int (OUT_OF_RANGE)
 			if count == 0 then
-				mem:atomic_set_int (BAD_POSITION, start + i - 1)
+				mem:atomic_set_int (BAD_POSITION, rolling and start + i - 1 or start)
 				mem:atomic_set_int (BAD_CHANNEL, channel - 1)
 				mem:atomic_set_int (BAD_ROLLING, rolling and 1 or 0)
 				header_floats[BAD_VALUE + 1] = v

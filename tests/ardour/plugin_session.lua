@@ -91,6 +91,13 @@ local function new_tap(track, index)
 	return insert(track, tap, index, "a tap")
 end
 
+-- The plug-in at INDEX with a tap right after it. The tap goes in first, so that it sees every
+-- sample the plug-in writes.
+local function new_plugin_and_tap(track, index)
+	local tap = new_tap(track, index or 1)
+	return new_plugin(track, index), tap
+end
+
 local function say_chain(track)
 	local names = {}
 	local i = 0
@@ -244,8 +251,7 @@ end
 
 function tasks.write()
 	local track = new_track("main", "Ferrolun2 Level Steps")
-	local plugin = new_plugin(track)
-	local tap = new_tap(track, 2)
+	local plugin, tap = new_plugin_and_tap(track)
 	set_param(plugin, "Gain Automation Mode", 1) -- Write
 	local ac = out_gain_control(plugin)
 	ac:set_automation_state(ARDOUR.AutoState.Write)
@@ -267,8 +273,7 @@ end
 
 function tasks.read()
 	local track = new_track("main", "Ferrolun2 Level Steps")
-	local plugin = new_plugin(track)
-	local tap = new_tap(track, 2)
+	local plugin, tap = new_plugin_and_tap(track)
 	set_param(plugin, "Gain Automation Mode", 2) -- Read
 	local ac = out_gain_control(plugin)
 	local list = ac:alist()
@@ -285,8 +290,7 @@ end
 function tasks.sidechain()
 	local main = new_track("main", "Ferrolun2 Steady Tone")
 	local key = new_track("key", "Ferrolun2 Level Steps")
-	local plugin = new_plugin(main)
-	local tap = new_tap(main, 2)
+	local plugin, tap = new_plugin_and_tap(main)
 	set_param(plugin, "Side Chain Mode", 1) -- Follow
 	local insert = plugin:to_insert()
 	assert(main:add_sidechain(plugin), "could not add a side-chain input")
@@ -308,8 +312,7 @@ end
 
 function tasks.save()
 	local track = new_track("main", "Ferrolun2 Level Steps")
-	local plugin = new_plugin(track)
-	local tap = new_tap(track, 2)
+	local plugin, tap = new_plugin_and_tap(track)
 	for _, s in ipairs(saved_settings) do
 		set_param(plugin, s[1], s[setting_column])
 		say("set", s[1], "=", s[setting_column])
@@ -335,8 +338,7 @@ function tasks.ride()
 		local name, channels = layout[1], layout[2]
 		local track = new_track(name, "Ferrolun2 Level Steps", channels)
 		local dry = new_tap(track, 1)
-		local plugin = new_plugin(track, 2)
-		local wet = new_tap(track, 3)
+		local plugin, wet = new_plugin_and_tap(track, 2)
 		local insert = plugin:to_insert()
 		say("plug-in pins", name, insert:input_streams():n_audio(), "in,", insert:output_streams():n_audio(), "out")
 		say_chain(track)

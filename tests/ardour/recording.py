@@ -79,10 +79,10 @@ def read_recording(path, frames, label):
     faults = []
     count = int(f["out_of_range"])
     if count:
-        when = "while rolling" if f["bad_rolling"] == "1" else "while the transport stood"
+        where = ("at frame " if f["bad_rolling"] == "1" else "while the transport stood at frame ") + f["bad_position"]
         what = "1 sample" if count == 1 else f"{count} samples"
-        faults.append(f"{label}: {what} not finite or beyond +-{f['bound']}; the first at frame "
-                      f"{f['bad_position']} ({when}), channel {f['bad_channel']}: {f['bad_value']}")
+        faults.append(f"{label}: {what} not finite or beyond +-{f['bound']}; the first {where}, "
+                      f"channel {f['bad_channel']}: {f['bad_value']}")
     if int(f["first"]) != 0:
         faults.append(f"{label}: the roll started at frame {f['first']}, not 0")
     if int(f["jumps"]):
