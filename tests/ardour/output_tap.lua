@@ -22,14 +22,12 @@ ardour {
 -- where the sound starts in the file. So a test that judges an export fails on Ardour's faults, and
 -- a retry that hid them would hide the same values written by the plug-in.
 
--- BEGIN TAP
 -- Seconds kept from transport position 0, channels kept, and the largest magnitude a sample of the
 -- plug-in's output may have in these sessions (their signals peak below 0 dBFS and no gain they
 -- set or ride goes above +6 dB, so their output stays below +6 dBFS; the bound is +24 dBFS).
 local seconds = 20
 local channels = 2
 local bound = 16.0
--- END TAP
 
 -- The shared memory: a header of 32-bit words, then per kept channel its samples by position.
 local OUT_OF_RANGE = 0  -- samples not finite or beyond the bound, rolling or not
