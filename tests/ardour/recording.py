@@ -86,7 +86,8 @@ def read_recording(path, frames, label):
     if int(f["first"]) != 0:
         faults.append(f"{label}: the roll started at frame {f['first']}, not 0")
     if int(f["jumps"]):
-        faults.append(f"{label}: the transport jumped {f['jumps']} times during the roll")
+        faults.append(f"{label}: the transport jumped during the roll ({f['jumps']} cycles did not start where "
+                      f"the one before ended)")
     if int(f["end"]) < frames or r.frames != frames:
         faults.append(f"{label}: the recording covers {min(int(f['end']), r.frames)} frames of the {frames} rolled")
     return r, faults
