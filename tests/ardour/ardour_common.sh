@@ -1,7 +1,6 @@
 # shellcheck shell=bash
 # What the Ardour test scripts share: the plug-in's files, a private Ardour home, the plug-in scanned
 # into Ardour's cache, and Ardour's Lua session host run under gdb. Sourced by the scripts.
-ardour_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # The plug-in's shared library: inside the bundle for vst3, the plug-in itself for vst2.
 ardour_module() { # TYPE PLUGIN
@@ -22,15 +21,13 @@ ardour_require() { # TYPE PLUGIN
   [[ -f $(ardour_module "$1" "$2") ]] || { echo "no built plug-in at $2"; exit 1; }
 }
 
-# Points HOME and the XDG folders into WORK, with the export format and the given Lua scripts where
-# Ardour looks for them.
+# Points HOME and the XDG folders into WORK, with the given Lua scripts where Ardour looks for them.
 ardour_home() { # WORK [LUA_SCRIPT...]
   local work=$1
   shift
   export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
-  mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CONFIG_HOME/ardour7/export"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts"
   (($# == 0)) || cp "$@" "$XDG_CONFIG_HOME/ardour7/scripts/"
-  cp "$ardour_dir/export/float32.format" "$ardour_dir/export/float32.preset" "$XDG_CONFIG_HOME/ardour7/export/"
 }
 
 # Runs Ardour's scanner on a copy of the plug-in in DIR, its output in LOG. A session only
@@ -65,9 +62,7 @@ ardour_luasession() { # SECONDS ARGS...
   )
 }
 
-# Whether the run in LOG crashed with no frame of the plug-in's library on the crashing stack: Ardour
-# 7.3 aborts now and then on a corrupted heap in its export and session teardown, with or without
-# any plug-in.
-ardour_own_crash() { # LOG
-  grep -q 'received signal SIG' "$1" && ! sed -n '/received signal SIG/,$p' "$1" | grep -qi 'ferrolun2'
+# Whether the run in LOG crashed with a frame of the plug-in's library on the crashing stack.
+ardour_plugin_crash() { # LOG
+  grep -q 'received signal SIG' "$1" && sed -n '/received signal SIG/,$p' "$1" | grep -qi 'ferrolun2'
 }

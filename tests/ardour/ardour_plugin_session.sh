@@ -7,6 +7,10 @@
 #   ardour_plugin_session.sh sidechain vst3 BUNDLE            Follow mode rides a mono track to its key
 #   ardour_plugin_session.sh reload    vst3|vst2 PLUGIN       a saved session reloads its settings and audio,
 #                                                             also from the plug-in's chunk alone
+#   ardour_plugin_session.sh ride      vst3|vst2 PLUGIN       a level-step signal is ridden toward the target
+#                                                             on a mono and a stereo track
+# The audio judged is the plug-in's own output as a tap right after it kept it by transport position
+# (output_tap.lua); any sample of it that is not finite or beyond the tap's bound fails the test.
 set -euo pipefail
 check=$1
 type=$2
@@ -19,42 +23,42 @@ source "$here/ardour_common.sh"
 ardour_require "$type" "$plugin"
 [[ -z $host || -x $host ]] || { echo "no project host at $host"; exit 1; }
 
+# The checkers import each other; no byte code in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 work=$(mktemp -d)
 trap '[[ -n ${FERROLUN2_KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
-ardour_home "$work" "$here/level_steps.lua" "$here/steady_tone.lua"
+ardour_home "$work" "$here/level_steps.lua" "$here/steady_tone.lua" "$here/output_tap.lua"
 mkdir -p "$work/plugins" "$work/out"
 ardour_scan "$type" "$plugin" "$work/plugins" "$work/scan.log" >/dev/null
 
-# One Ardour run of a task, under gdb so that a crash leaves the crashing thread's stack. The results
-# count only when the run got to its end ("session: done"). Ardour 7.3 aborts now and then on a
-# corrupted heap while it tears down an export, also in sessions without any plug-in (valgrind shows
-# no invalid access by the plug-in there): a run that crashed with no frame of the plug-in's library
-# on the crashing stack is run again, at most twice. A crash with the plug-in on that stack, a hang,
-# or a run that ended early for another reason fails the test at once.
-session() { # TASK SESSION_NAME SECONDS [ROLLING_SECONDS]
-  local task=$1 name=$2 seconds=$3 rc try
+# One Ardour run of a task, under gdb so that a crash leaves the crashing thread's stack. Its results
+# count only when the script got to its end ("session: done"), and it runs once: any crash, hang or
+# error before that fails the test. The script leaves with the engine still running, and Ardour 7.3
+# now and then crashes in that teardown in its own code; such a crash after the end is reported and
+# judged by what was printed before it, unless the plug-in's library is on the crashing stack.
+session() { # TASK SESSION_NAME SECONDS
+  local task=$1 name=$2 seconds=$3 rc=0
   local log=$work/$name-$task.log
-  for try in 1 2 3; do
-    rc=0
-    # A task that makes its session starts from nothing again.
-    [[ $task == reload ]] || rm -rf "${work:?}/$name"
-    ardour_luasession "$((seconds + 90))" "$here/plugin_session.lua" "$task" "$work/$name" "$name" "$type" \
-      "$work/plugins" "$work/out" "$seconds" >"$log" 2>&1 </dev/null || rc=$?
-    if grep -q "^session: done $task" "$log"; then
-      grep '^session: ' "$log" | grep -v '^session: \(event\|curve\) ' | sed 's/^session: /  /'
-      return 0
-    fi
-    if ardour_own_crash "$log"; then
-      echo "Ardour crashed in its own code during the $task session (try $try of 3); the crashing stack:"
-      sed -n '/received signal SIG/,$p' "$log" | head -n 14 | sed 's/^/    /'
-      continue
-    fi
+  # A task that makes its session starts from nothing.
+  [[ $task == reload ]] || rm -rf "${work:?}/$name"
+  ardour_luasession "$((seconds + 90))" "$here/plugin_session.lua" "$task" "$work/$name" "$name" "$type" \
+    "$work/plugins" "$work/out" "$seconds" >"$log" 2>&1 </dev/null || rc=$?
+  if ! grep -q "^session: done $task" "$log"; then
     echo "Ardour did not finish the $task session (exit $rc); the end of its log:"
-    tail -n 30 "$log" | sed 's/^/    /'
+    tail -n 40 "$log" | sed 's/^/    /'
     exit 1
-  done
-  echo "Ardour crashed in all 3 runs of the $task session"
-  exit 1
+  fi
+  if ardour_plugin_crash "$log"; then
+    echo "Ardour crashed after the $task session with the plug-in on the crashing stack:"
+    sed -n '/received signal SIG/,$p' "$log" | head -n 20 | sed 's/^/    /'
+    exit 1
+  fi
+  if grep -q 'received signal SIG' "$log"; then
+    echo "  (Ardour crashed after the script's end, in its own code:"
+    sed -n '/received signal SIG/,$p' "$log" | grep '^#[0-4] ' | sed 's/^/    /'
+    echo "  )"
+  fi
+  grep '^session: ' "$log" | grep -v '^session: \(event\|curve\) ' | sed 's/^session: /  /'
 }
 
 checker=$here/check_session.py
@@ -71,7 +75,8 @@ write)
   python3 "$checker" steps-wav "$here/level_steps.lua" "$seconds" "$work/steps.wav"
   "$host" render "$plugin" "$work/steps.wav" --block 1024 --param "Gain Automation Mode=Write" \
     -o "$work/host.wav" >"$work/host.log"
-  python3 "$checker" write "$work/write-write.log" "$here/level_steps.lua" "$seconds" "$work/steps.wav" "$work/host.wav"
+  python3 "$checker" write "$work/write-write.log" "$here/level_steps.lua" "$seconds" "$work/out/write.wav" \
+    "$work/steps.wav" "$work/host.wav"
   ;;
 read)
   [[ -n $host ]] || { echo "read needs the project's VST3 host"; exit 2; }
@@ -94,15 +99,26 @@ reload)
   cp -r "$work/saved" "$work/chunk-only"
   mv "$work/chunk-only/saved.ardour" "$work/chunk-only/chunk-only.ardour"
   python3 "$checker" strip "$work/chunk-only/chunk-only.ardour"
-  cp "$work/out/saved.wav" "$work/saved.wav"
   session reload saved 18
-  mv "$work/out/reloaded.wav" "$work/reloaded.wav"
+  mv "$work/out/reloaded.wav" "$work/out/saved-reloaded.wav"
   session reload chunk-only 18
+  mv "$work/out/reloaded.wav" "$work/out/chunk-only-reloaded.wav"
   fail=0
-  echo "as saved:"
-  python3 "$checker" reload "$work/saved-save.log" "$work/saved-reload.log" "$work/saved.wav" "$work/reloaded.wav" || fail=1
-  echo "from the chunk alone:"
-  python3 "$checker" reload "$work/saved-save.log" "$work/chunk-only-reload.log" "$work/saved.wav" "$work/out/reloaded.wav" || fail=1
+  for name in saved chunk-only; do
+    [[ $name == saved ]] && echo "as saved:" || echo "from the chunk alone:"
+    python3 "$checker" reload "$work/saved-save.log" "$work/$name-reload.log" "$work/out/saved.wav" \
+      "$work/out/$name-reloaded.wav" || fail=1
+  done
+  exit $fail
+  ;;
+ride)
+  # The generator's whole schedule.
+  session ride ride 18
+  fail=0
+  for layout in mono:1 stereo:2; do
+    python3 "$here/check_ride.py" "$here/level_steps.lua" "$work/out/${layout%:*}-dry.wav" "$work/out/${layout%:*}-wet.wav" \
+      "${layout#*:}" "${layout%:*}" || fail=1
+  done
   exit $fail
   ;;
 *)

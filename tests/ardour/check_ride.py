@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
-"""Checks that Ferrolun2 rode the level-step signal in an Ardour export toward its target.
+"""Checks that Ferrolun2 rode the level-step signal in an Ardour session toward its target.
 
   check_ride.py SCHEDULE_LUA DRY_WAV WET_WAV CHANNELS LABEL
 
-The dry export is the generator alone, the wet one the same signal through the plug-in (default
-settings: target -18 dB, gain range -6..+6 dB, idle gain 0 dB below target + noise level).
-Levels are RMS over the later part of each passage, where the ride has settled.
+The dry recording is what the tap right before the plug-in kept of the roll, the wet one what the
+tap right after it kept (default settings: target -18 dB, gain range -6..+6 dB, idle gain 0 dB below
+target + noise level). Levels are RMS over the later part of each passage, where the ride has settled.
 """
-import array
 import math
 import re
-import struct
 import sys
+
+from recording import read_recording
 
 MIN_GAIN_DB = -6.0
 MAX_GAIN_DB = 6.0
@@ -25,9 +25,6 @@ WINDOW = (0.5, 0.95)
 DRY_MATCH_DB = 0.25
 STEREO_LINK_DB = 0.1
 
-FLOAT_GUID_TAIL = b"\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71"
-
-
 def read_schedule(path):
     text = open(path, encoding="utf-8").read()
     block = re.search(r"BEGIN PASSAGES(.*?)END PASSAGES", text, re.S)
@@ -38,36 +35,6 @@ def read_schedule(path):
     if not passages:
         sys.exit(f"empty passage schedule in {path}")
     return passages
-
-
-def read_float_wav(path):
-    """Returns (rate, channels, interleaved samples) of a 32-bit float WAV."""
-    data = open(path, "rb").read()
-    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
-        sys.exit(f"{path}: not a RIFF WAVE file")
-    fmt = samples = None
-    pos = 12
-    while pos + 8 <= len(data):
-        cid = data[pos:pos + 4]
-        size = struct.unpack_from("<I", data, pos + 4)[0]
-        body = data[pos + 8:pos + 8 + size]
-        if cid == b"fmt ":
-            fmt = body
-        elif cid == b"data":
-            samples = body
-        pos += 8 + size + (size & 1)
-    if fmt is None or samples is None:
-        sys.exit(f"{path}: missing fmt or data chunk")
-    tag, channels, rate, _, _, bits = struct.unpack_from("<HHIIHH", fmt)
-    is_float = tag == 3 or (tag == 0xFFFE and len(fmt) >= 40 and fmt[24:26] == b"\x03\x00"
-                            and fmt[26:40] == FLOAT_GUID_TAIL)
-    if not is_float or bits != 32:
-        sys.exit(f"{path}: expected 32-bit float samples (format tag {tag}, {bits} bits)")
-    values = array.array("f")
-    values.frombytes(samples[:len(samples) - len(samples) % 4])
-    if sys.byteorder != "little":
-        values.byteswap()
-    return rate, channels, values
 
 
 def rms_db(values, channels, channel, start, end):
@@ -84,30 +51,30 @@ def main():
     schedule_path, dry_path, wet_path, channels, label = sys.argv[1:]
     channels = int(channels)
     passages = read_schedule(schedule_path)
-    dry_rate, dry_ch, dry = read_float_wav(dry_path)
-    wet_rate, wet_ch, wet = read_float_wav(wet_path)
-    failures = []
+    rate = 48000
+    total = round(sum(p[0] for p in passages) * rate)
+    dry_rec, dry_faults = read_recording(dry_path, total, f"{label} (before the plug-in)")
+    wet_rec, wet_faults = read_recording(wet_path, total, f"{label} (the plug-in's output)")
+    failures = dry_faults + wet_faults
 
     def check(ok, message):
         if not ok:
             failures.append(message)
 
-    if dry_rate != 48000 or wet_rate != 48000:
-        sys.exit(f"{label}: exports at {dry_rate} / {wet_rate} Hz, expected 48000")
-    if dry_ch < channels or wet_ch < channels:
-        sys.exit(f"{label}: exports have {dry_ch} / {wet_ch} channels, expected at least {channels}")
-    frames = min(len(dry) // dry_ch, len(wet) // wet_ch)
-    total = round(sum(p[0] for p in passages) * dry_rate)
-    if frames < total * 0.99:
-        sys.exit(f"{label}: exports hold {frames} frames, expected {total}")
+    if dry_rec.rate != rate or wet_rec.rate != rate:
+        sys.exit(f"{label}: recordings at {dry_rec.rate} / {wet_rec.rate} Hz, expected {rate}")
+    if dry_rec.channels < channels or wet_rec.channels < channels:
+        sys.exit(f"{label}: recordings have {dry_rec.channels} / {wet_rec.channels} channels, expected at least {channels}")
+    dry_ch, dry = dry_rec.channels, dry_rec.samples
+    wet_ch, wet = wet_rec.channels, wet_rec.samples
 
     print(f"{label}: RMS (dBFS) from {WINDOW[0]:.0%} to {WINDOW[1]:.0%} of each passage; gain = out - in")
     print(f"  {'#':>2} {'passage':<12} {'sched':>7} {'ch':>2} {'in':>8} {'out':>8} {'gain':>7}")
     start_s = 0.0
     levels = []  # per passage: (kind, [in per channel], [out per channel])
     for i, (seconds, level_db, kind) in enumerate(passages):
-        a = round((start_s + WINDOW[0] * seconds) * dry_rate)
-        b = round((start_s + WINDOW[1] * seconds) * dry_rate)
+        a = round((start_s + WINDOW[0] * seconds) * rate)
+        b = round((start_s + WINDOW[1] * seconds) * rate)
         start_s += seconds
         ins = [rms_db(dry, dry_ch, c, a, b) for c in range(channels)]
         outs = [rms_db(wet, wet_ch, c, a, b) for c in range(channels)]
@@ -116,7 +83,7 @@ def main():
             gain = outs[c] - ins[c]
             print(f"  {i + 1:>2} {kind:<12} {level_db:>7.2f} {c:>2} {ins[c]:>8.2f} {outs[c]:>8.2f} {gain:>+7.2f}")
             where = f"passage {i + 1} ({kind}) channel {c}"
-            # The generator and the export must deliver the scheduled signal, or nothing else means anything.
+            # The plug-in must get the scheduled signal, or nothing else means anything.
             check(abs(ins[c] - level_db) <= DRY_MATCH_DB,
                   f"{where}: dry level {ins[c]:.2f} dBFS, scheduled {level_db:.2f}")
             if kind == "loud":

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Checks what the headless Ardour sessions of plugin_session.lua recorded and exported.
+"""Checks what the headless Ardour sessions of plugin_session.lua listed and recorded.
 
   check_session.py params vst3|vst2 LOG SESSION_FILE
   check_session.py steps-wav SCHEDULE_LUA SECONDS OUT_WAV          (the level steps, as Ardour plays them)
-  check_session.py write LOG SCHEDULE_LUA SECONDS HOST_IN_WAV HOST_OUT_WAV
+  check_session.py write LOG SCHEDULE_LUA SECONDS WAV HOST_IN_WAV HOST_OUT_WAV
   check_session.py read LOG SCHEDULE_LUA WAV HOST_IN_WAV HOST_OUT_WAV
   check_session.py sidechain SCHEDULE_LUA TONE_LUA WAV
   check_session.py strip SESSION_FILE                              (removes Ardour's own parameter values)
   check_session.py reload SAVE_LOG RELOAD_LOG SAVED_WAV RELOADED_WAV
 
+Each WAV is the recording of the plug-in's output by the tap right after it (recording.py).
 Levels are RMS over the later part of each 3 s passage, where a ride has settled.
 """
 import array
@@ -18,7 +19,8 @@ import struct
 import sys
 import xml.etree.ElementTree as ET
 
-from check_ride import WINDOW, read_float_wav, read_schedule
+from check_ride import WINDOW, read_schedule
+from recording import read_float_wav, read_recording
 
 RATE = 48000
 # The generator's tone of the first channel, and its table of one period.
@@ -138,8 +140,11 @@ def check_params(plugin_type, log, session_file):
                      f"lanes and its session file")
 
 
-def check_write(log, schedule_lua, seconds, host_in, host_out):
+def check_write(log, schedule_lua, seconds, wav, host_in, host_out):
     c = Checks("Write mode in Ardour")
+    _, faults = read_recording(wav, round(seconds * RATE), "the plug-in's output")
+    for f in faults:
+        c.check(False, f)
     events = [tuple(map(float, row.split())) for row in session_lines(log, "event")]
     reads = int(session_lines(log, "reads")[0]) if session_lines(log, "reads") else 0
     schedule = read_schedule(schedule_lua)
@@ -172,17 +177,19 @@ def check_read(log, schedule_lua, wav, host_in, host_out):
     (t0, v0), (t1, v1) = [tuple(map(float, row.split())) for row in session_lines(log, "drawn")]
     schedule = read_schedule(schedule_lua)
     dry = steps_signal(schedule, sum(p[0] for p in schedule))
-    _, ch, wet = read_float_wav(wav)
+    recording, faults = read_recording(wav, len(dry), "the plug-in's output")
+    for f in faults:
+        c.check(False, f)
+    ch, wet = recording.channels, recording.samples
     _, _, x_in = read_float_wav(host_in)
     _, host_ch, x_out = read_float_wav(host_out)
-    c.check(len(wet) // ch >= len(dry) * 0.99, "the export is short")
     for i, kind, a, b in windows(schedule):
         gain = rms_db(wet, ch, a, b) - rms_db(dry, 1, a, b)
         host = rms_db(x_out, host_ch, a, b) - rms_db(x_in, 1, a, b)
         drawn = v0 + ((a + b) / 2 - t0) / (t1 - t0) * (v1 - v0)
         print(f"  passage {i + 1} ({kind}): drawn {drawn:+.2f} dB, rendered {gain:+.2f} dB, the host {host:+.2f} dB")
         c.check(abs(gain - drawn) <= 0.3, f"passage {i + 1}: rendered gain {gain:+.2f} dB, drawn {drawn:+.2f}")
-        # Ardour runs the plug-in on the curve's first value before the export starts; the host does
+        # Ardour runs the plug-in on the curve's first value before the roll starts; the host does
         # not, so the two agree once the first rise has settled.
         c.check(i == 0 or abs(gain - host) <= 0.1,
                 f"passage {i + 1}: rendered gain {gain:+.2f} dB, the host's {host:+.2f}")
@@ -193,7 +200,10 @@ def check_sidechain(schedule_lua, tone_lua, wav):
     c = Checks("side-chain Follow in Ardour")
     schedule = read_schedule(schedule_lua)
     level = tone_level(tone_lua)
-    _, ch, wet = read_float_wav(wav)
+    recording, faults = read_recording(wav, round(sum(p[0] for p in schedule) * RATE), "the plug-in's output")
+    for f in faults:
+        c.check(False, f)
+    ch, wet = recording.channels, recording.samples
     levels = {i: p[1] for i, p in enumerate(schedule)}
     for i, kind, a, b in windows(schedule):
         gain = rms_db(wet, ch, a, b) - level
@@ -239,27 +249,24 @@ def check_reload(save_log, reload_log, saved_wav, reloaded_wav):
         c.check(name in saved and abs(saved[name] - value) <= 1e-3, f"{name} was {saved.get(name)} when saved, set to {value}")
         c.check(name in reloaded and abs(reloaded[name] - saved.get(name, value)) <= 1e-5,
                 f"{name} is {reloaded.get(name)} after reloading, saved as {saved.get(name)}")
-    _, ch_a, a = read_float_wav(saved_wav)
-    _, ch_b, b = read_float_wav(reloaded_wav)
-    c.check(ch_a == ch_b and len(a) == len(b), "the two exports differ in shape")
-    # The track's own channel only. The export's second channel is one this mono track never feeds
-    # (the plug-in's second output does not reach it); now and then Ardour 7.3 leaves stray samples
-    # in it at 2048-frame steps that look like freed heap memory, while the plug-in's outputs in the
-    # same run stay bounded.
-    # Now and then a reloaded export starts a few frames earlier or later than the saved one (16 seen,
-    # with the plug-in reporting no latency): the two are compared from their first sound on, and the
-    # offset is reported.
-    own_a, own_b = a[::ch_a], b[::ch_b]
-    start_a = next((i for i, x in enumerate(own_a) if x != 0.0), len(own_a))
-    start_b = next((i for i, x in enumerate(own_b) if x != 0.0), len(own_b))
-    shift = start_b - start_a
-    c.check(abs(shift) <= 64, f"the reloaded export starts {shift} frames away from the saved one")
-    n = min(len(own_a) - start_a, len(own_b) - start_b)
-    diff = max((abs(own_a[start_a + i] - own_b[start_b + i]) for i in range(n)), default=float("inf"))
-    peak = max((abs(x) for x in own_a), default=0.0)
-    print(f"  largest sample difference {diff:.3g} (peak {peak:.3f}), offset {shift} frames")
-    c.check(peak > 0.01, "the saved export is silent")
-    c.check(diff <= 1e-5, f"the reloaded session renders other audio (largest difference {diff:.3g})")
+    rolled = session_lines(save_log, "rolled")
+    frames = int(rolled[0].split()[0]) if rolled else 0
+    before, faults = read_recording(saved_wav, frames, "the saved session's output")
+    after, more_faults = read_recording(reloaded_wav, frames, "the reloaded session's output")
+    for f in faults + more_faults:
+        c.check(False, f)
+    c.check(before.channels == after.channels and len(before.samples) == len(after.samples),
+            "the two recordings differ in shape")
+    # Every channel the plug-in writes, compared at the same transport positions.
+    x, y, ch = before.samples, after.samples, before.channels
+    worst = max(range(min(len(x), len(y))), key=lambda i: abs(x[i] - y[i]), default=None)
+    diff = abs(x[worst] - y[worst]) if worst is not None else float("inf")
+    peak = max((abs(v) for v in x), default=0.0)
+    print(f"  largest sample difference {diff:.3g} (peak {peak:.3f})")
+    c.check(peak > 0.01, "the saved session's output is silent")
+    c.check(diff <= 1e-5, f"the reloaded session renders other audio: the largest difference {diff:.3g} at frame "
+            f"{worst // ch}, channel {worst % ch} (saved {x[worst]:.9g}, reloaded {y[worst]:.9g})"
+            if worst is not None else "the reloaded session renders no audio")
     return c.verdict("the reloaded session has the saved settings and renders the same audio")
 
 
@@ -272,8 +279,8 @@ def main():
     if task == "steps-wav" and len(args) == 3:
         write_wav(args[2], steps_signal(read_schedule(args[0]), float(args[1])))
         return 0
-    if task == "write" and len(args) == 5:
-        return check_write(args[0], args[1], float(args[2]), args[3], args[4])
+    if task == "write" and len(args) == 6:
+        return check_write(args[0], args[1], float(args[2]), *args[3:])
     if task == "read" and len(args) == 5:
         return check_read(*args)
     if task == "sidechain" and len(args) == 3:

@@ -4,10 +4,10 @@ ardour {
 	category    = "Utility",
 	license     = "MIT",
 	author      = "Ferrolun2 tests",
-	description = [[Replaces its input with sine tones whose level steps between passages, locked to the transport position so that every track and every export sees the same signal.]]
+	description = [[Replaces its input with sine tones whose level steps between passages, locked to the transport position so that every track and every roll sees the same signal.]]
 }
 
--- The schedule that the session script and the checker read too: { seconds, dBFS RMS, "kind" }.
+-- The schedule that the checkers read too: { seconds, dBFS RMS, "kind" }.
 -- BEGIN PASSAGES
 local passages = {
 	{ 3.0, -17.5, "loud" },
