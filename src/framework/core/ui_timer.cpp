@@ -1,6 +1,7 @@
 #include "framework/core/ui_timer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -18,10 +19,14 @@ namespace
 class TimerThread
 {
 public:
-  static TimerThread& Get()
+  /**
+   * Null once the library's static objects were destroyed at the process's exit: a host that keeps
+   * its plug-ins in static objects of its own closes them later, and then there is nothing to stop.
+   */
+  static TimerThread* Get()
   {
     static TimerThread sThread;
-    return sThread;
+    return sGone.load(std::memory_order_acquire) ? nullptr : &sThread;
   }
 
   ~TimerThread()
@@ -32,6 +37,7 @@ public:
     }
     mWake.notify_all();
     if (mThread.joinable()) mThread.join();
+    sGone.store(true, std::memory_order_release);
   }
 
   void Add(UITimer* timer)
@@ -79,6 +85,8 @@ private:
     }
   }
 
+  static inline std::atomic<bool> sGone{false};
+
   std::mutex mMutex;
   std::condition_variable mWake;
   std::vector<UITimer*> mTimers;
@@ -101,13 +109,13 @@ UITimer::~UITimer()
 void UITimer::StartThread()
 {
   if (mOnThread.exchange(true, std::memory_order_relaxed)) return;
-  TimerThread::Get().Add(this);
+  if (TimerThread* thread = TimerThread::Get()) thread->Add(this);
 }
 
 void UITimer::StopThread()
 {
   if (!mOnThread.exchange(false, std::memory_order_relaxed)) return;
-  TimerThread::Get().Remove(this);
+  if (TimerThread* thread = TimerThread::Get()) thread->Remove(this);
 }
 
 void UITimer::Tick()
