@@ -1,11 +1,7 @@
 // The built deliverables in a process whose locale writes numbers with a decimal comma, as GTK and Qt
 // hosts switch to the user's locale: states and preset files keep their numbers with a point, and a
 // decimal comma that such a host wrote before is read as the number it meant.
-#include "host_audio/preset_file.h"
-#include "vst2host/effect.h"
-#include "vst3host/host_context.h"
-#include "vst3host/instance.h"
-#include "vst3host/module.h"
+#include "deliverables_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +19,6 @@ namespace ferrolun2::test
 namespace
 {
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 /** A preset text that sets "Attack ms" and "Target Level dB" to the values as written. */
 std::string PresetText(const std::string& attack, const std::string& target)
@@ -33,11 +28,6 @@ std::string PresetText(const std::string& attack, const std::string& target)
          "<Parameter><Param name=\"Attack ms\" val=\"" +
          attack + "\" /><Param name=\"Target Level dB\" val=\"" + target +
          "\" /></Parameter></Preset></PresetXMLTree>\n";
-}
-
-Bytes AsState(const std::string& text)
-{
-  return host_audio::presetFileAsState(Bytes(text.begin(), text.end()));
 }
 
 /** Whether a state's text holds the two values exactly as the plug-in writes 12.5 and -7.25. */
@@ -60,7 +50,7 @@ void PrintTo(const Written& w, std::ostream* os)
   *os << w.name;
 }
 
-class GermanLocale : public ::testing::TestWithParam<Written>
+class GermanLocale : public Deliverables, public ::testing::WithParamInterface<Written>
 {
 protected:
   // As a host does at its start: the locale of the environment, here German, built into the build
@@ -79,44 +69,8 @@ protected:
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 12.5);
     ASSERT_STREQ(printed, "12,5") << "the German locale is not in force: " << FERROLUN2_TEST_LOCALES;
-    std::string error;
-    vst3 = vst3host::Module::load(FERROLUN2_VST3_BUNDLE_PATH, error);
-    ASSERT_TRUE(vst3) << error;
-    vst2 = vst2host::Library::open(FERROLUN2_VST2_LIBRARY_PATH, error);
-    ASSERT_TRUE(vst2) << error;
+    Deliverables::SetUp();
   }
-  void TearDown() override
-  {
-    for (const char* format : {"VST3", "VST2"}) fs::remove(DataFolder() / format / "default.kvp");
-  }
-
-  static fs::path DataFolder() { return fs::path(std::getenv("XDG_DATA_HOME")) / "Ferrolun2"; }
-  std::unique_ptr<vst3host::Instance> Vst3Instance()
-  {
-    std::string error;
-    auto instance = vst3->createInstance(0, vst3Host, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
-  }
-  std::unique_ptr<vst2host::Effect> Vst2Effect()
-  {
-    std::string error;
-    auto effect = vst2host::Effect::create(vst2, vst2->entry("VSTPluginMain"), vst2Host, error);
-    EXPECT_TRUE(effect) << error;
-    if (effect) effect->open();
-    return effect;
-  }
-  static Bytes StateOf(vst3host::Instance& instance)
-  {
-    Bytes state;
-    EXPECT_EQ(instance.getState(state), Steinberg::kResultOk);
-    return state;
-  }
-
-  vst3host::HostContext vst3Host{"Ardour"};
-  vst2host::Host vst2Host{"Ardour"};
-  std::optional<vst3host::Module> vst3;
-  std::shared_ptr<vst2host::Library> vst2;
 };
 
 TEST_P(GermanLocale, AStateIsReadAsMeantAndWrittenWithAPoint)

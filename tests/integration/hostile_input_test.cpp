@@ -2,13 +2,8 @@
 // bundle's setState, the VST2 library's effSetChunk for a program and a bank, default.kvp in the
 // format folder when an instance is made, and plugin.ini in the data folder; and states whose size
 // words lie.
+#include "deliverables_fixture.h"
 #include "hostile_inputs.h"
-
-#include "host_audio/preset_file.h"
-#include "vst2host/effect.h"
-#include "vst3host/host_context.h"
-#include "vst3host/instance.h"
-#include "vst3host/module.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
@@ -23,69 +18,12 @@ namespace ferrolun2::test
 namespace
 {
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-fs::path DataFolder()
-{
-  return fs::path(std::getenv("XDG_DATA_HOME")) / "Ferrolun2";
-}
 
 bool SetsAttack55(const Bytes& state)
 {
   const std::string text(state.begin(), state.end());
   return text.find("<Param name=\"Attack ms\" val=\"55.000000\" />") != std::string::npos;
 }
-
-Bytes AsState(const std::string& text)
-{
-  return host_audio::presetFileAsState(Bytes(text.begin(), text.end()));
-}
-
-/** Both built deliverables, loaded as hosts load them. */
-class Deliverables : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    std::string error;
-    vst3 = vst3host::Module::load(FERROLUN2_VST3_BUNDLE_PATH, error);
-    ASSERT_TRUE(vst3) << error;
-    vst2 = vst2host::Library::open(FERROLUN2_VST2_LIBRARY_PATH, error);
-    ASSERT_TRUE(vst2) << error;
-  }
-  void TearDown() override
-  {
-    for (const char* file : {"plugin.ini", "VST3/default.kvp", "VST2/default.kvp"})
-      fs::remove(DataFolder() / file);
-  }
-
-  std::unique_ptr<vst3host::Instance> Vst3Instance()
-  {
-    std::string error;
-    auto instance = vst3->createInstance(0, vst3Host, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
-  }
-  std::unique_ptr<vst2host::Effect> Vst2Effect()
-  {
-    std::string error;
-    auto effect = vst2host::Effect::create(vst2, vst2->entry("VSTPluginMain"), vst2Host, error);
-    EXPECT_TRUE(effect) << error;
-    if (effect) effect->open();
-    return effect;
-  }
-  static Bytes StateOf(vst3host::Instance& instance)
-  {
-    Bytes state;
-    EXPECT_EQ(instance.getState(state), Steinberg::kResultOk);
-    return state;
-  }
-
-  vst3host::HostContext vst3Host{"Ardour"};
-  vst2host::Host vst2Host{"Ardour"};
-  std::optional<vst3host::Module> vst3;
-  std::shared_ptr<vst2host::Library> vst2;
-};
 
 class Hostile : public Deliverables, public ::testing::WithParamInterface<HostileInput>
 {
