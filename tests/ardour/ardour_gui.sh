@@ -14,7 +14,7 @@ ardour_gui_require() {
   [[ -n ${DISPLAY:-} ]] || { echo "no DISPLAY: run under tests/support/with_xvfb.sh"; exit 1; }
   command -v ardour >/dev/null || { echo "ardour is not installed (scripts/install-deps.sh --tests)"; exit 1; }
   local tool
-  for tool in xdotool xwininfo import compare; do
+  for tool in xdotool xwininfo import; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh --tests"; exit 1; }
   done
 }
@@ -160,7 +160,7 @@ gui_geometry() { # WINDOW
 # below, left of or above OTHER. GTK opens a window centred on the pointer; keys go to the window
 # under the pointer.
 gui_free_point() { # MAIN OTHER
-  local mx my mw mh ox oy ow oh sw sh x y
+  local mx my mw mh ox oy ow oh sw sh point x y
   read -r mx my mw mh <<<"$(gui_geometry "$1")"
   read -r ox oy ow oh <<<"$(gui_geometry "$2")"
   read -r sw sh <<<"$(xdotool getdisplaygeometry)"
@@ -175,7 +175,8 @@ gui_free_point() { # MAIN OTHER
   done
 }
 
-# Whether FILE was replaced or written since its STAMP (inode and time).
-gui_file_changed() { # FILE STAMP
-  [[ $(stat -c '%i %y' "$1" 2>/dev/null) != "$2" ]]
+# Whether FILE was replaced since it had the inode: Ardour saves into a new file and renames it,
+# so a new inode is a whole file.
+gui_file_replaced() { # FILE INODE
+  [[ $(stat -c '%i' "$1" 2>/dev/null) != "$2" ]]
 }

@@ -150,9 +150,9 @@ preset)
   import -window root "$shots/ardour-preset-next.png"
   # Saving calls into the plug-in on Ardour's GUI thread: Ardour fetches the chunk, the plug-in tells
   # it the values on the way out, and then Ardour writes its controllables.
-  stamp=$(stat -c '%i %y' "$file")
+  inode=$(stat -c '%i' "$file")
   xdotool key ctrl+s
-  gui_wait_for "Ardour to save the session (Ctrl+S)" 20 gui_file_changed "$file" "$stamp"
+  gui_wait_for "Ardour to save the session (Ctrl+S)" 20 gui_file_replaced "$file" "$inode"
   ardour_gui_stop
   python3 "$checker" preset "$work/before.ardour" "$file" "$host" "$plugin"
   ;;
