@@ -127,6 +127,7 @@ preset)
   ardour_gui_config "$work/plugins" "$work/preset"
   trap 'ardour_gui_stop; [[ -n ${FERROLUN2_KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
   ardour_gui_start "$file" "$work/gui.log" "$shots"
+  trap 'gui_fail "the step \"$BASH_COMMAND\" failed"' ERR
   gui_wait_for "Ardour's main window" 60 gui_has_window '^preset - Ardour$'
   main=$(gui_window '^preset - Ardour$')
   # The mixer's strip of the track: the plug-in is its first processor.
@@ -154,6 +155,7 @@ preset)
   xdotool key ctrl+s
   gui_wait_for "Ardour to save the session (Ctrl+S)" 20 gui_file_replaced "$file" "$inode"
   ardour_gui_stop
+  trap - ERR
   python3 "$checker" preset "$work/before.ardour" "$file" "$host" "$plugin"
   ;;
 ride)
