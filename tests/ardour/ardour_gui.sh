@@ -93,9 +93,14 @@ gui_wait_for() { # WHAT SECONDS COMMAND...
   done
 }
 
-# The first visible top-level window whose name matches the pattern.
-gui_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-gui_has_window() { [[ -n $(gui_window "$1") ]]; }
+# Whether a visible window's name matches the pattern; the first such window's id goes to
+# gui_found. xdotool ends with an X error when a window it looks at goes away meanwhile, which
+# Ardour's own windows do while it starts: only a wait asks it to search.
+gui_found=
+gui_find_window() { # PATTERN
+  gui_found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || gui_found=
+  [[ -n $gui_found ]]
+}
 
 # The screen's colour at X,Y as "R G B".
 gui_pixel() { # X Y
@@ -109,16 +114,15 @@ gui_red_at() { # X Y
   [[ -n $b ]] && ((r > g + 30 && r > b + 30))
 }
 
-# The deepest window below WINDOW that is wider than 100 pixels: what a plug-in embeds in Ardour's
-# plug-in window (Ardour's socket and its VST GUI loop's window lie between).
+# The window a plug-in embeds in Ardour's plug-in window WINDOW: three levels below it, under
+# Ardour's GTK socket and the window of Ardour's VST GUI loop.
 gui_embedded_window() { # WINDOW
   xwininfo -tree -id "$1" 2>/dev/null | awk '
-    /^ *0x[0-9a-f]+ .*: \(.*\) +[0-9]+x[0-9]+\+/ {
-      match($0, /^ */); depth = RLENGTH
-      split($0, f, /\) +/); split(f[2], size, /[x+]/)
-      if (size[1] > 100 && depth > best) { best = depth; id = $1 }
-    }
-    END { if (id) print id }'
+    /^ *0x[0-9a-f]+ / {
+      match($0, /^ */)
+      if (!top) top = RLENGTH
+      if (RLENGTH == top + 6) { print $1; exit }
+    }'
 }
 
 gui_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
@@ -137,11 +141,10 @@ gui_region_drawn() { # WINDOW W H X Y
   [[ -n $colours ]] && ((colours > 8))
 }
 
-# Whether the window's embedded editor is there and shown.
-gui_editor_shown() { # WINDOW
-  local editor
-  editor=$(gui_embedded_window "$1")
-  [[ -n $editor ]] && gui_viewable "$editor"
+# Whether the window's embedded editor is there and shown; its id goes to gui_found.
+gui_find_editor() { # WINDOW
+  gui_found=$(gui_embedded_window "$1")
+  [[ -n $gui_found ]] && gui_viewable "$gui_found"
 }
 
 gui_region_differs() { # FINGERPRINT WINDOW W H X Y

@@ -128,15 +128,15 @@ preset)
   trap 'ardour_gui_stop; [[ -n ${FERROLUN2_KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
   ardour_gui_start "$file" "$work/gui.log" "$shots"
   trap 'gui_fail "the step \"$BASH_COMMAND\" failed"' ERR
-  gui_wait_for "Ardour's main window" 60 gui_has_window '^preset - Ardour$'
-  main=$(gui_window '^preset - Ardour$')
+  gui_wait_for "Ardour's main window" 60 gui_find_window '^preset - Ardour$'
+  main=$gui_found
   # The mixer's strip of the track: the plug-in is its first processor.
   gui_wait_for "the mixer to show the plug-in's processor at 330,215" 20 gui_red_at 330 215
   xdotool mousemove 330 215 click --repeat 2 --delay 80 1
-  gui_wait_for "the plug-in's window (double click on its processor)" 20 gui_has_window '^main: Ferrolun2 '
-  window=$(gui_window '^main: Ferrolun2 ')
-  gui_wait_for "the plug-in's editor in its window" 20 gui_editor_shown "$window"
-  editor=$(gui_embedded_window "$window")
+  gui_wait_for "the plug-in's window (double click on its processor)" 20 gui_find_window '^main: Ferrolun2 '
+  window=$gui_found
+  gui_wait_for "the plug-in's editor in its window" 20 gui_find_editor "$window"
+  editor=$gui_found
   # Keys go to the window under the pointer: between the steps it rests on Ardour's main window.
   read -r -a rest <<<"$(gui_free_point "$main" "$window")"
   ((${#rest[@]} == 2)) || gui_fail "no place on Ardour's main window outside the plug-in's window"

@@ -302,8 +302,7 @@ def check_preset(before_file, session_file, host, plugin):
     c.check(len(after) == len(ALL_PARAMETERS), f"the host lists {len(after)} parameters, expected {len(ALL_PARAMETERS)}")
     # The host prints values to 6 significant digits.
     changed = [i for i in after if abs(after[i][1] - before.get(i, ("", after[i][1]))[1]) > 1e-5]
-    if not changed:
-        c.check(False, "the plug-in's values did not change: the click on the editor's next button recalled no preset")
+    c.check(changed, "the plug-in's values did not change: the click on the editor's next button recalled no preset")
     for i, (name, value) in sorted(after.items()):
         c.check(i in stored, f"Ardour saved no controllable for [{i}] {name}")
         c.check(i not in stored or abs(stored[i] - value) <= 1e-5,
