@@ -9,6 +9,10 @@
 #                                                             also from the plug-in's chunk alone
 #   ardour_plugin_session.sh ride      vst3|vst2 PLUGIN       a level-step signal is ridden toward the target
 #                                                             on a mono and a stereo track
+#   ardour_plugin_session.sh preset    vst2 PLUGIN VST2HOST SHOTS
+#                                                             in Ardour's GUI (under Xvfb), the editor's "next"
+#                                                             button recalls a preset, and the session Ardour
+#                                                             saves keeps the plug-in's new values as its own
 # The audio judged is the plug-in's own output as a tap right after it kept it by transport position
 # (output_tap.lua); any sample of it that is not finite or beyond the tap's bound fails the test.
 set -euo pipefail
@@ -16,6 +20,7 @@ check=$1
 type=$2
 plugin=$(realpath "$3")
 host=${4:-}
+shots=${5:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/ardour/ardour_common.sh
 source "$here/ardour_common.sh"
@@ -110,6 +115,48 @@ reload)
       "$work/out/$name-reloaded.wav" || fail=1
   done
   exit $fail
+  ;;
+preset)
+  [[ $type == vst2 && -n $host && -n $shots ]] || { echo "preset needs the VST2 library, the project's VST2 host and a screenshot folder"; exit 2; }
+  # shellcheck source=tests/ardour/ardour_gui.sh
+  source "$here/ardour_gui.sh"
+  ardour_gui_require
+  session editor preset 0
+  file=$work/preset/preset.ardour
+  cp "$file" "$work/before.ardour"
+  ardour_gui_config "$work/plugins" "$work/preset"
+  trap 'ardour_gui_stop; [[ -n ${FERROLUN2_KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
+  ardour_gui_start "$file" "$work/gui.log" "$shots"
+  trap 'gui_fail "the step \"$BASH_COMMAND\" failed"' ERR
+  gui_wait_for "Ardour's main window" 60 gui_find_window '^preset - Ardour$'
+  main=$gui_found
+  # The mixer's strip of the track: the plug-in is its first processor.
+  gui_wait_for "the mixer to show the plug-in's processor at 330,215" 20 gui_red_at 330 215
+  xdotool mousemove 330 215 click --repeat 2 --delay 80 1
+  gui_wait_for "the plug-in's window (double click on its processor)" 20 gui_find_window '^main: Ferrolun2 '
+  window=$gui_found
+  gui_wait_for "the plug-in's editor in its window" 20 gui_find_editor "$window"
+  editor=$gui_found
+  # Keys go to the window under the pointer: between the steps it rests on Ardour's main window.
+  read -r -a rest <<<"$(gui_free_point "$main" "$window")"
+  ((${#rest[@]} == 2)) || gui_fail "no place on Ardour's main window outside the plug-in's window"
+  xdotool mousemove "${rest[@]}"
+  # The preset bar's name field: drawn before the click, changed by it.
+  name=(150 22 232 14)
+  gui_wait_for "the editor's first frame" 20 gui_region_drawn "$editor" "${name[@]}"
+  shown=$(gui_region "$editor" "${name[@]}")
+  xdotool mousemove --window "$editor" 440 26 click 1 mousemove "${rest[@]}"
+  gui_wait_for "the preset name to change (a click on the editor's next button)" 10 \
+    gui_region_differs "$shown" "$editor" "${name[@]}"
+  import -window root "$shots/ardour-preset-next.png"
+  # Saving calls into the plug-in on Ardour's GUI thread: Ardour fetches the chunk, the plug-in tells
+  # it the values on the way out, and then Ardour writes its controllables.
+  inode=$(stat -c '%i' "$file")
+  xdotool key ctrl+s
+  gui_wait_for "Ardour to save the session (Ctrl+S)" 20 gui_file_replaced "$file" "$inode"
+  ardour_gui_stop
+  trap - ERR
+  python3 "$checker" preset "$work/before.ardour" "$file" "$host" "$plugin"
   ;;
 ride)
   # The generator's whole schedule.

@@ -8,15 +8,20 @@
   check_session.py sidechain SCHEDULE_LUA TONE_LUA WAV
   check_session.py strip SESSION_FILE                              (removes Ardour's own parameter values)
   check_session.py reload SAVE_LOG RELOAD_LOG SAVED_WAV RELOADED_WAV
+  check_session.py preset BEFORE_SESSION_FILE SESSION_FILE VST2HOST PLUGIN
 
 Each WAV is the recording of the plug-in's output by the tap right after it (recording.py).
 Levels are RMS over the later part of each 3 s passage, where a ride has settled.
 """
 import array
+import base64
 import math
+import os
 import re
 import struct
+import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 
 from check_ride import WINDOW, read_schedule
@@ -270,6 +275,44 @@ def check_reload(save_log, reload_log, saved_wav, reloaded_wav):
     return c.verdict("the reloaded session has the saved settings and renders the same audio")
 
 
+def plugin_values(session_file, host, plugin):
+    """The VST2 plug-in's stored controllable values in the session file, and the values the plug-in
+    itself has once its saved chunk is loaded in the project's host, both by parameter index."""
+    processors = [p for p in ET.parse(session_file).getroot().iter("Processor") if p.get("name") == "Ferrolun2"]
+    if len(processors) != 1 or processors[0].find("lxvst/chunk") is None:
+        sys.exit(f"{session_file} holds no single Ferrolun2 with a chunk")
+    stored = {int(e.get("parameter")): float(e.get("value"))
+              for e in processors[0].iter("Controllable") if e.get("parameter") is not None}
+    with tempfile.TemporaryDirectory() as folder:
+        chunk = os.path.join(folder, "chunk")
+        with open(chunk, "wb") as f:
+            f.write(base64.b64decode(processors[0].find("lxvst/chunk").text))
+        info = subprocess.run([host, "info", plugin, "--load-chunk", chunk], capture_output=True, text=True)
+    if info.returncode != 0:
+        sys.exit(f"the project's host did not load the chunk of {session_file}:\n{info.stdout}{info.stderr}")
+    values = {int(m.group(1)): (m.group(2), float(m.group(3)))
+              for m in re.finditer(r'^  \[(\d+)\] "([^"]*)".* value (\S+)', info.stdout, re.M)}
+    return stored, values
+
+
+def check_preset(before_file, session_file, host, plugin):
+    c = Checks("a preset recalled in Ardour's GUI")
+    _, before = plugin_values(before_file, host, plugin)
+    stored, after = plugin_values(session_file, host, plugin)
+    c.check(len(after) == len(ALL_PARAMETERS), f"the host lists {len(after)} parameters, expected {len(ALL_PARAMETERS)}")
+    # The host prints values to 6 significant digits.
+    changed = [i for i in after if abs(after[i][1] - before.get(i, ("", after[i][1]))[1]) > 1e-5]
+    c.check(changed, "the plug-in's values did not change: the click on the editor's next button recalled no preset")
+    for i, (name, value) in sorted(after.items()):
+        c.check(i in stored, f"Ardour saved no controllable for [{i}] {name}")
+        c.check(i not in stored or abs(stored[i] - value) <= 1e-5,
+                f"Ardour keeps [{i}] {name} at {stored.get(i)}, the plug-in has {value}"
+                + (" (the preset changed it)" if i in changed else ""))
+    names = ", ".join(after[i][0] for i in changed)
+    return c.verdict(f"Ardour keeps the plug-in's {len(after)} values, among them the {len(changed)} the preset "
+                     f"changed ({names})")
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -289,6 +332,8 @@ def main():
         return strip(*args)
     if task == "reload" and len(args) == 4:
         return check_reload(*args)
+    if task == "preset" and len(args) == 4:
+        return check_preset(*args)
     sys.exit(__doc__)
 
 

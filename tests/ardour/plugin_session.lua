@@ -8,6 +8,7 @@
 --   reload    loads a saved session, lists the settings and rolls
 --   ride      rolls the level steps through the plug-in on a mono and a stereo track, then takes the
 --             plug-ins out while Ardour runs
+--   editor    saves a session of one track with the plug-in alone, for Ardour's GUI to open
 -- A roll covers SECONDS from transport position 0. What the plug-in wrote during it is kept by a tap
 -- (output_tap.lua) right after the plug-in, and written to OUT_DIR as NAME.wav (32-bit float, with
 -- what the tap counted in a "tap " chunk); in the ride, a tap right before the plug-in keeps its input.
@@ -66,6 +67,7 @@ local function new_track(name, generator, channels)
 	-- The list's front() refers into the list, which Lua may collect: the route by its name holds on.
 	local track = Session:route_by_name(name)
 	assert(not track:isnil(), "no route " .. name)
+	if not generator then return track end
 	local gen = ARDOUR.LuaAPI.new_luaproc(Session, generator)
 	assert(not gen:isnil(), "the generator " .. generator .. " did not load")
 	assert(track:add_processor_by_index(gen, 0, nil, true) == 0, "could not insert " .. generator)
@@ -356,6 +358,12 @@ function tasks.ride()
 	end
 	collectgarbage()
 	say("removed the plug-ins")
+end
+
+function tasks.editor()
+	new_plugin(new_track("main"), 0)
+	assert(Session:save_state("", false, false, false, false, false) == 0, "could not save the session")
+	say("saved")
 end
 
 assert(tasks[task], "unknown task " .. tostring(task))
