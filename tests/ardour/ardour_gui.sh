@@ -57,6 +57,7 @@ EOF
 ardour_gui_start() { # SESSION_FILE LOG SHOTS
   gui_log=$2 gui_shots=$3
   mkdir -p "$gui_shots"
+  rm -f "$gui_shots/ardour-gui-failed.png" # what an earlier run left
   ardour -n -a "$1" >"$gui_log" 2>&1 </dev/null &
   gui_pid=$!
 }
