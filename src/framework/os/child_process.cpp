@@ -158,23 +158,23 @@ pid_t Spawn(const ChildPlan& plan)
 
 } // namespace
 
-ChildProcess ChildProcess::Start(const ChildSpec& spec)
+ChildProcess ChildProcess::Start(const ChildCommand& command)
 {
-  if (spec.args.empty() || spec.args[0].empty()) return {};
+  if (command.args.empty() || command.args[0].empty()) return {};
   std::vector<char*> argv;
-  argv.reserve(spec.args.size() + 1);
-  for (const std::string& a : spec.args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.reserve(command.args.size() + 1);
+  for (const std::string& a : command.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const std::vector<std::string> paths = ProgramPaths(spec.args[0]);
+  const std::vector<std::string> paths = ProgramPaths(command.args[0]);
   std::vector<const char*> pathPointers;
   pathPointers.reserve(paths.size());
   for (const std::string& p : paths) pathPointers.push_back(p.c_str());
 
-  const bool ownOutput = spec.output >= 0;
+  const bool ownOutput = command.output >= 0;
   const OwnedFd devNull(ownOutput ? AboveStandard(open("/dev/null", O_RDWR | O_CLOEXEC)) : -1);
-  const bool outputLow = ownOutput && spec.output <= STDERR_FILENO;
-  const OwnedFd movedOutput(outputLow ? fcntl(spec.output, F_DUPFD_CLOEXEC, STDERR_FILENO + 1) : -1);
-  const int output = outputLow ? movedOutput.Get() : spec.output;
+  const bool outputLow = ownOutput && command.output <= STDERR_FILENO;
+  const OwnedFd movedOutput(outputLow ? fcntl(command.output, F_DUPFD_CLOEXEC, STDERR_FILENO + 1) : -1);
+  const int output = outputLow ? movedOutput.Get() : command.output;
   if (ownOutput && (devNull.Get() < 0 || output < 0)) return {};
   int reportFds[2];
   if (pipe2(reportFds, O_CLOEXEC) != 0) return {};
@@ -186,8 +186,8 @@ ChildProcess ChildProcess::Start(const ChildSpec& spec)
                          ? long(files.rlim_cur)
                          : 1L << 20;
 
-  const ChildPlan plan{argv.data(),     pathPointers.data(), pathPointers.size(), output,   devNull.Get(),
-                       reportOut.Get(), spec.ownGroup,       spec.endsWithHost,   getpid(), maxFd};
+  const ChildPlan plan{argv.data(),     pathPointers.data(), pathPointers.size(),  output,   devNull.Get(),
+                       reportOut.Get(), command.ownGroup,    command.endsWithHost, getpid(), maxFd};
   // Blocked until the child has reset every handler: none of the host's may run in the child.
   sigset_t all;
   sigset_t previous;
@@ -222,7 +222,7 @@ ChildProcess ChildProcess::Start(const ChildSpec& spec)
   }
   const bool reaped =
       pidFd < 0 && waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
-  return ChildProcess(pid, pidFd, spec.ownGroup, reaped);
+  return ChildProcess(pid, pidFd, command.ownGroup, reaped);
 }
 
 ChildProcess::ChildProcess(pid_t pid, int pidFd, bool ownGroup, bool reaped)

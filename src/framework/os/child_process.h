@@ -9,7 +9,7 @@ namespace iplug
 {
 
 /** How a child process starts. */
-struct ChildSpec
+struct ChildCommand
 {
   /** The program (found on PATH, or a path) and its arguments; no shell is involved. */
   std::vector<std::string> args;
@@ -40,7 +40,7 @@ public:
   };
 
   /** Starts the program; an empty object (false) when it cannot be started. */
-  static ChildProcess Start(const ChildSpec& spec);
+  static ChildProcess Start(const ChildCommand& command);
 
   ChildProcess() = default;
   ChildProcess(ChildProcess&& other) noexcept;
