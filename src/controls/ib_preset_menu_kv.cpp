@@ -71,10 +71,8 @@ IBPresetMenuKV::IBPresetMenuKV(Ferrolun2* plug, const IRect& bounds, const IRect
 std::string IBPresetMenuKV::CurrentPresetName() const
 {
   const iplug::IPreset* preset = mPlug->GetPreset(mPlug->GetCurrentPresetIdx());
-  // A slot's name may have been set without SetName (by a host, through the format layer).
-  return preset ? std::string(iplug::CutAtCharacter(iplug::SanitizeUtf8(preset->mName),
-                                                    iplug::IPreset::kMaxNameLength))
-                : std::string();
+  // A slot's name is a public member: it may have been set without SetName.
+  return preset ? iplug::IPreset::SlotName(preset->mName) : std::string();
 }
 
 void IBPresetMenuKV::Draw(IGraphics& g)

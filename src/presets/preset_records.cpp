@@ -54,9 +54,7 @@ bool Ferrolun2::ReadUserPreset(const std::string& path, UserPreset& preset) cons
   preset.mValues.assign(size_t(NParams()), ferrolun2::kNotInPreset);
   std::string name;
   if (!LoadPresetXML2ParamArray(*this, path, preset.mValues.data(), name, false)) return false;
-  PresetRecord named;
-  named.SetName(iplug::AnsiToUtf8(name));
-  preset.mName = std::move(named.mName);
+  preset.mName = PresetRecord::SlotName(iplug::AnsiToUtf8(name));
   return true;
 }
 

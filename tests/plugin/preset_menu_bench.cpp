@@ -73,6 +73,17 @@ struct Editor
     Tick(200);
     Frame();
   }
+  /** The first click starts the scan; the timer takes its list over. Then the list is known. */
+  void KnowTheList()
+  {
+    Click();
+    while (plugin->UserPresetsScanning())
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Tick(20);
+    }
+    Close();
+  }
 
   PluginPtr plugin;
   iplug::igraphics::IGraphics* g;
@@ -83,14 +94,7 @@ void ClickToShownMenu(benchmark::State& state)
 {
   Editor editor;
   FillDataFolder(*editor.plugin, int(state.range(0)));
-  // The list becomes known: the first click starts the scan, the timer takes its list over.
-  editor.Click();
-  while (editor.plugin->UserPresetsScanning())
-  {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    editor.Tick(20);
-  }
-  editor.Close();
+  editor.KnowTheList();
   for (auto _ : state)
   {
     editor.Click();
@@ -108,13 +112,7 @@ void UserSubmenu(benchmark::State& state)
 {
   Editor editor;
   FillDataFolder(*editor.plugin, int(state.range(0)));
-  editor.Click();
-  while (editor.plugin->UserPresetsScanning())
-  {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    editor.Tick(20);
-  }
-  editor.Close();
+  editor.KnowTheList();
   iplug::igraphics::IPopupMenuControl& popup = *editor.g->GetPopupMenuControl();
   for (auto _ : state)
   {

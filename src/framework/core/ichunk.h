@@ -91,12 +91,13 @@ struct IPreset
   std::string mName = "empty";
   IChunkBuffer mChunk;
 
-  /** Names the slot: what cannot be drawn is replaced, and the name is cut between characters to at
-      most kMaxNameLength bytes. */
-  void SetName(std::string_view name)
+  /** A name as a slot keeps it: what cannot be drawn is replaced, and the name is cut between
+      characters to at most kMaxNameLength bytes. */
+  static std::string SlotName(std::string_view name)
   {
-    mName = std::string(CutAtCharacter(SanitizeUtf8(name), kMaxNameLength));
+    return std::string(CutAtCharacter(SanitizeUtf8(name), kMaxNameLength));
   }
+  void SetName(std::string_view name) { mName = SlotName(name); }
 };
 
 } // namespace iplug
